@@ -1,0 +1,72 @@
+#pragma once
+// EditionScreen: everything the game shows on its game screen, as operations.
+//
+// The core never draws; it says what happened ("a mark in cell 5", "O's turn") and the edition
+// decides how it looks. The text edition draws characters on the 80 x 25 screen, the graphics
+// edition lines and glyphs on the graphics page. Both read the shared GameState where an
+// operation needs it (cursorCell, turn, the counters) and write only highlightedSide,
+// statusShown and their own cursor flag.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/game_state.h"
+
+namespace terno {
+
+class EditionScreen {
+ public:
+  virtual ~EditionScreen() = default;
+
+  virtual void enterGameScreen() = 0;
+  virtual void leaveGameScreen() = 0;
+  virtual void clearGameScreen() = 0;
+  virtual void drawIntro() = 0;
+  virtual void drawGameScreen() = 0;
+
+  virtual void showCursor() = 0;
+  virtual void hideCursor() = 0;
+  virtual void drawMark(int cell, short mark) = 0;
+  virtual void setLineHighlight(const std::array<short, 3>& cells, bool on) = 0;
+
+  virtual void showStatus(std::string_view first, std::optional<std::string_view> second) = 0;
+  virtual void clearStatus() = 0;
+
+  virtual void showLineCount(short side, int count) = 0;
+  virtual void swapTurnHighlight() = 0;
+  virtual void removeTurnHighlight() = 0;
+
+  virtual void showClockPanel(int secondsX, int secondsO) = 0;
+  virtual void showClock(short side, int seconds) = 0;
+  virtual void showTimeExpired() = 0;
+  virtual void clearClockPanel() = 0;
+  virtual void showPlaysPanel(int playsLeft) = 0;
+  virtual void showPlaysLeft(int playsLeft) = 0;
+  virtual void clearPlaysPanel() = 0;
+
+  virtual void showLineCheck(int k) = 0;
+  virtual void clearLineChecks() = 0;
+
+  virtual void showGamesWon(short side, int count) = 0;
+  virtual void showCatsGames(int count) = 0;
+  virtual void showGameResult(GameResult result) = 0;
+  virtual void showMatchResult(short side) = 0;
+  virtual void clearPromptLines() = 0;
+  virtual void showTuneCheck(int k) = 0;
+  virtual void showStartPrompt(bool newMatch) = 0;
+  virtual void animateResultFrame() = 0;
+
+  // 1 while the board cursor is drawn; set by showCursor and hideCursor. The input loop reads
+  // it to make the cursor blink.
+  bool cursorShown() const { return cursorShown_; }
+
+ protected:
+  EditionScreen() = default;
+  EditionScreen(const EditionScreen&) = delete;
+  EditionScreen& operator=(const EditionScreen&) = delete;
+
+  bool cursorShown_ = false;
+};
+
+}  // namespace terno

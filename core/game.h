@@ -1,0 +1,23 @@
+#pragma once
+// The context of one run: the edition, the two shared records and the services the game
+// reaches the machine through. main() builds it; every part of the core takes it by reference.
+
+#include "console/console.h"
+#include "core/edition_screen.h"
+#include "core/game_state.h"
+#include "menus/menus.h"
+#include "sound/sound_cues.h"
+
+namespace terno {
+
+struct Game {
+  Edition edition;
+  GameSettings& settings;
+  GameState& state;
+  Console& console;
+  EditionScreen& screen;
+  SoundCues& sound;
+  Menus& menus;
+};
+
+}  // namespace terno

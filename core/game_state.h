@@ -1,0 +1,88 @@
+#pragma once
+// The two records every part of the game shares: the settings chosen in the menus and the
+// state of the match, the game, the turn, the clocks, the cursor and the request flags.
+// Exactly one of each exists for the run; main() creates them and passes them by reference.
+
+#include <array>
+#include <string>
+
+#include "core/cube.h"
+
+namespace terno {
+
+// Who plays O.
+inline constexpr short kVersusComputer = 0;
+inline constexpr short kVersusPlayer = 1;
+
+// How a game ends.
+inline constexpr short kVariationFillCube = 1;
+inline constexpr short kVariationTimed = 2;
+inline constexpr short kVariationLimitedPlays = 3;
+
+// The side to move, as held in turn and highlightedSide.
+inline constexpr short kTurnX = 1;
+inline constexpr short kTurnO = 0;
+
+enum class GameResult { kResultCats, kResultX, kResultO };
+
+// The two programs that play the game; they differ in a few places (colours, the start speed,
+// the title screen, the graphics page).
+enum class Edition { kText, kGraphics };
+
+struct GameSettings {
+  short opponentMode = kVersusComputer;
+  short gameVariation = kVariationFillCube;
+  short gameSeconds = 180;
+  short moveSeconds = 7;
+  short playsPerPlayer = 10;
+  short gamesToWin = 5;
+  short soundOn = 1;
+  short speed = 50;
+
+  static GameSettings startValues(Edition edition);
+};
+
+struct GameState {
+  // The match.
+  short gamesWonX = 0;
+  short gamesWonO = 0;
+  short catsGames = 0;
+
+  // The game. cells[0] is unused so that cells are indexed by their numbers 1..27.
+  std::array<short, kCellCount + 1> cells{};
+  short linesX = 0;
+  short linesO = 0;
+  std::array<short, 3> completedLine{};
+  short cursorPlane = 2;
+  short cursorRow = 2;
+  short cursorColumn = 2;
+  short cursorCell = kCentreCell;
+
+  // Turn and clocks.
+  short turn = kTurnX;
+  short highlightedSide = kTurnX;
+  short moveNumber = 0;
+  short secondsLeftX = 30;
+  short secondsLeftO = 30;
+  short moveSecondsLeft = 7;
+  short gameTimeExpired = 0;
+  short moveTimedOut = 0;
+  std::string lastClockText;
+
+  // Flags and the shared input.
+  short newGameRequested = 0;
+  short newMatchRequested = 0;
+  short statusShown = 0;
+  short awaitingStart = 0;
+  std::string lastKey;
+
+  bool requestPending() const { return newGameRequested == 1 || newMatchRequested == 1; }
+};
+
+// Empties the board, zeroes both line counts and puts the cursor back on the centre cell.
+void clearBoard(GameState& state);
+
+// Zeroes the three match counters.
+void clearMatch(GameState& state);
+
+}  // namespace terno

@@ -1,0 +1,89 @@
+#pragma once
+// HeadlessHost: the machine of the tests. Its clock is virtual (every wait jumps it, so a whole
+// timed game runs in milliseconds and the same way every time), its keys come from a script,
+// and what the program shows and sounds is kept for the test to read.
+//
+// A script is a queue of steps. Checks run at the program's next key poll, before the next key
+// is delivered, so that a check sees the screen exactly as the program left it when it asked
+// for input. A pause step lets virtual time pass before the next key. When the script is used
+// up the host throws ScriptFinished, which the test catches like the program's own exit.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace terno {
+
+struct ScriptFinished {};
+
+// Thrown when the program runs on in virtual time far beyond anything the script asked for
+// (a game that never polls for a key, or a loop that never ends).
+struct VirtualTimeLimit {};
+
+class HeadlessHost final : public Host {
+ public:
+  using Check = std::function<void()>;
+
+  // startTimeOfDay: the wall-clock time at virtual time 0, as time since midnight.
+  explicit HeadlessHost(HostTime startTimeOfDay = std::chrono::hours(12));
+
+  // Script building. Keys are delivered one per poll, in order.
+  HeadlessHost& key(PcKey key);
+  HeadlessHost& keys(const std::string& characters);  // ordinary character keys
+  HeadlessHost& check(Check check);
+  HeadlessHost& pause(HostTime duration);  // no key until this much virtual time has passed
+  bool scriptDone() const { return script_.empty(); }
+
+  // Ends the run with ScriptFinished when the virtual clock passes this limit.
+  void setVirtualTimeLimit(HostTime limit) { timeLimit_ = limit; }
+
+  // Host.
+  HostTime now() override { return now_; }
+  HostTime timeOfDayAtStart() override { return startTimeOfDay_; }
+  void sleepUntil(HostTime until, bool wakeOnKey) override;
+  std::optional<PcKey> readKey() override;
+  Display& display() override { return display_; }
+  void playTone(const Tone& tone) override { tones_.push_back(tone); }
+
+  // What the program left behind.
+  const std::vector<Tone>& tones() const { return tones_; }
+  void clearTones() { tones_.clear(); }
+  int keyPolls() const { return keyPolls_; }
+
+  // The text screen as 25 lines of UTF-8 (code page 437 mapped to Unicode).
+  std::vector<std::string> screenLines() const;
+  // One row, or part of it, as UTF-8: columns first..last (1-based, inclusive).
+  std::string textAt(int row, int firstColumn, int lastColumn) const;
+  const TextCell& cellAt(int row, int column) const { return display_.text.at(row, column); }
+
+ private:
+  struct KeyStep {
+    PcKey key;
+  };
+  struct CheckStep {
+    Check check;
+  };
+  struct PauseStep {
+    HostTime duration;
+  };
+  using Step = std::variant<KeyStep, CheckStep, PauseStep>;
+
+  // Runs the checks at the front of the script and starts a pause that reaches the front.
+  void runReadySteps();
+  bool keyReady();
+
+  Display display_;
+  HostTime now_{0};
+  HostTime startTimeOfDay_;
+  HostTime timeLimit_ = std::chrono::hours(24 * 7);
+  std::deque<Step> script_;
+  std::optional<HostTime> pauseEnd_;
+  std::vector<Tone> tones_;
+  int keyPolls_ = 0;
+};
+
+}  // namespace terno

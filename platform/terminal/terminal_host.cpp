@@ -1,0 +1,333 @@
+#include "platform/terminal/terminal_host.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio_output.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_keys.h"
+
+namespace terno {
+namespace {
+
+// Signal handlers can only leave a note and wake the wait; the host does the rest on its own
+// thread. These are the only process-wide variables of the program, and only signal handlers
+// and the one TerminalHost touch them.
+volatile std::sig_atomic_t pendingSignal = 0;
+int wakePipe[2] = {-1, -1};
+struct termios savedTermios {};
+volatile std::sig_atomic_t haveSavedTermios = 0;
+
+void onQuitSignal(int signal) {
+  pendingSignal = signal;
+  if (wakePipe[1] >= 0) {
+    const char note = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
+  }
+}
+
+// A crash must not leave the terminal raw and on the alternate screen: put it back with
+// async-signal-safe calls only, then let the signal do what it would have done (a core dump).
+void onCrashSignal(int signal) {
+  if (haveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  static const char kReset[] = "\033[0m\033[?25h\033[?1049l\r\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses' order.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The terminal's line-drawing set stands in for box characters where the locale has no Unicode.
+chtype lineDrawing(std::uint8_t code) {
+  switch (code) {
+    case 196: case 205: return ACS_HLINE;
+    case 179: case 186: return ACS_VLINE;
+    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
+    case 191: case 187: case 183: case 184: return ACS_URCORNER;
+    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
+    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
+    case 194: case 203: case 209: case 210: return ACS_TTEE;
+    case 193: case 202: case 207: case 208: return ACS_BTEE;
+    case 195: case 204: case 198: case 199: return ACS_LTEE;
+    case 180: case 185: case 181: case 182: return ACS_RTEE;
+    case 197: case 206: case 215: case 216: return ACS_PLUS;
+    case 219: case 220: case 223: return ACS_BLOCK;
+    case 176: case 177: case 178: return ACS_CKBOARD;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// The ncurses side of the host: the SCREEN, the colour pairs and what was last drawn.
+class TerminalHost::Screen {
+ public:
+  Screen() {
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal (is TERM set?)");
+    set_term(screen_);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    curs_set(0);
+    const char* codeset = nl_langinfo(CODESET);
+    unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (has_colors()) {
+      start_color();
+      sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+      colours_ = sixteenColours_ || COLOR_PAIRS >= 64;
+      const int foregrounds = sixteenColours_ ? 16 : 8;
+      for (int fg = 0; fg < foregrounds && colours_; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+          const int pair = fg * 8 + bg;
+          if (pair == 0) continue;  // pair 0 is the terminal's own black on black default
+          init_pair(static_cast<short>(pair),
+                    static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0)),
+                    kCursesColour[bg]);
+        }
+      }
+    }
+    checkSize();
+  }
+
+  ~Screen() { close(); }
+
+  void close() {
+    if (screen_ == nullptr) return;
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+  }
+
+  bool open() const { return screen_ != nullptr; }
+
+  // Re-reads the terminal's size; below 80 x 25 a notice stands instead of the game.
+  void checkSize() {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    const bool small = rows < kScreenRows || columns < kScreenColumns;
+    if (small) {
+      erase();
+      const std::string notice = "needs 80 x 25, this terminal is " + std::to_string(columns) +
+                                 " x " + std::to_string(rows);
+      mvaddnstr(0, 0, notice.c_str(), columns);
+      curs_set(0);
+      refresh();
+    } else if (tooSmall_) {
+      erase();
+    }
+    if (!small) forceRedraw_ = true;
+    tooSmall_ = small;
+  }
+
+  void draw(Display& display) {
+    if (tooSmall_) return;
+    if (!display.changed && !forceRedraw_) return;
+    const TextScreen& screen = display.text;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const TextCell& cell = screen.at(row, column);
+        TextCell& last = shadow_.at(row, column);
+        if (!forceRedraw_ && cell == last) continue;
+        last = cell;
+        drawCell(row - 1, column - 1, cell);
+      }
+    }
+    const TextCursor& cursor = screen.cursor;
+    if (cursor.visible) {
+      move(cursor.row - 1, cursor.column - 1);
+      curs_set(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
+    } else {
+      curs_set(0);
+    }
+    if (forceRedraw_) clearok(curscr, TRUE);
+    refresh();
+    forceRedraw_ = false;
+    display.changed = false;
+  }
+
+ private:
+  void drawCell(int y, int x, const TextCell& cell) {
+    attr_t attributes = A_NORMAL;
+    int pair = 0;
+    const int fg = cell.foreground();
+    const int bg = cell.background();
+    if (colours_) {
+      pair = (sixteenColours_ ? fg : (fg & 7)) * 8 + bg;
+      if (!sixteenColours_ && fg >= 8) attributes |= A_BOLD;
+    } else {
+      if (bg != 0) attributes |= A_REVERSE;
+      if (fg >= 8) attributes |= A_BOLD;
+    }
+    if (cell.blinking()) attributes |= A_BLINK;
+    if (!unicode_) {
+      if (const chtype line = lineDrawing(cell.character)) {
+        mvaddch(y, x, line | attributes | COLOR_PAIR(pair));
+        return;
+      }
+      mvaddch(y, x,
+              static_cast<chtype>(static_cast<unsigned char>(cp437ToAscii(cell.character))) |
+                  attributes | COLOR_PAIR(pair));
+      return;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), L'\0'};
+    cchar_t glyph;
+    setcchar(&glyph, text, attributes, static_cast<short>(pair), nullptr);
+    mvadd_wch(y, x, &glyph);
+  }
+
+  SCREEN* screen_ = nullptr;
+  bool unicode_ = false;
+  bool colours_ = false;
+  bool sixteenColours_ = false;
+  bool tooSmall_ = false;
+  bool forceRedraw_ = true;
+  TextScreen shadow_{};
+};
+
+TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("needs a terminal on standard input and output");
+  }
+  std::setlocale(LC_ALL, "");
+  if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
+  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  pendingSignal = 0;
+  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
+  for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
+
+  screen_ = std::make_unique<Screen>();
+
+  // The time of day at the host clock's zero, to the microsecond, so that the game's clock text
+  // turns over exactly when the wall clock's second does.
+  const auto wallNow = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto fraction = std::chrono::duration_cast<HostTime>(
+      wallNow - std::chrono::system_clock::from_time_t(seconds));
+  timeOfDayAtStart_ =
+      std::chrono::seconds(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction -
+      now();
+}
+
+TerminalHost::~TerminalHost() { restore(); }
+
+void TerminalHost::restore() {
+  if (screen_) screen_->close();
+  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
+  for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
+  haveSavedTermios = 0;
+  for (int& fd : wakePipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+HostTime TerminalHost::now() {
+  return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
+}
+
+void TerminalHost::checkSignals() {
+  const int signal = pendingSignal;
+  if (signal == 0) return;
+  pendingSignal = 0;
+  throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
+}
+
+void TerminalHost::pumpInput() {
+  wint_t character = 0;
+  for (;;) {
+    const int result = get_wch(&character);
+    if (result == ERR) return;
+    if (result == KEY_CODE_YES) {
+      if (character == KEY_RESIZE) {
+        screen_->checkSize();
+        continue;
+      }
+      if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) {
+        keys_.push_back(*key);
+      }
+      continue;
+    }
+    if (const auto key = translateTerminalCharacter(static_cast<char32_t>(character))) {
+      keys_.push_back(*key);
+    }
+  }
+}
+
+void TerminalHost::present() { screen_->draw(display_); }
+
+void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  for (;;) {
+    pumpInput();
+    checkSignals();
+    if (wakeOnKey && !keys_.empty()) return;
+    present();
+    const HostTime remaining = until - now();
+    if (remaining <= HostTime::zero()) return;
+
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+    const timespec timeout{static_cast<time_t>(secondsLeft.count()),
+                           static_cast<long>((remaining - secondsLeft).count() * 1000)};
+    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) {
+      throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
+    }
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // The terminal is gone; nothing will ever be read from it again.
+      throw HostShutdown("the terminal went away", 1);
+    }
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+      char notes[16];
+      while (::read(wakePipe[0], notes, sizeof notes) > 0) {
+      }
+    }
+  }
+}
+
+std::optional<PcKey> TerminalHost::readKey() {
+  pumpInput();
+  checkSignals();
+  if (keys_.empty()) return std::nullopt;
+  const PcKey key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalHost::playTone(const Tone& tone) {
+  if (audio_) audio_->playTone(tone);
+}
+
+}  // namespace terno

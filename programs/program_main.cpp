@@ -1,0 +1,50 @@
+#include <iostream>
+
+#include "console/item_reader.h"
+#include "programs/game_session.h"
+
+namespace terno {
+
+std::vector<std::filesystem::path> helpFileDirectories() {
+  return {std::filesystem::path("."), std::filesystem::path(TERNO_DATA_DIR)};
+}
+
+GameSession::GameSession(Edition edition, Host& host, const ScreenFactory& makeScreen,
+                         std::vector<std::filesystem::path> searchDirectories)
+    : settings(GameSettings::startValues(edition)),
+      console(host, std::move(searchDirectories)),
+      speaker(host),
+      screen(makeScreen(console, settings, state, speaker)),
+      sound(std::make_unique<SoundCues>(speaker, settings, *screen)),
+      menus(MenuContext{console, settings, state, speaker, edition}),
+      game{edition, settings, state, console, *screen, *sound, menus} {}
+
+GameSession::~GameSession() = default;
+
+void GameSession::run() {
+  startUp(game);
+  runMainLoop(game);
+}
+
+int runProgram(const char* programName, const std::function<void()>& body) {
+  std::string failure;
+  int status = 0;
+  try {
+    body();
+  } catch (const ExitToSystem&) {
+    status = 0;
+  } catch (const HostShutdown& shutdown) {
+    failure = shutdown.what();
+    status = shutdown.exitStatus();
+  } catch (const FileError& error) {
+    failure = error.what();
+    status = 1;
+  } catch (const std::exception& error) {
+    failure = error.what();
+    status = 1;
+  }
+  if (!failure.empty()) std::cerr << programName << ": " << failure << '\n';
+  return status;
+}
+
+}  // namespace terno
