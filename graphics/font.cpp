@@ -8,8 +8,12 @@ constexpr Glyph kBlank{};
 
 }  // namespace
 
-const Glyph& glyphFor(std::uint8_t) { return kBlank; }
+const Glyph& glyphFor(std::uint8_t) {
+  return kBlank;
+}
 
-bool hasGlyph(std::uint8_t code) { return code == ' '; }
+bool hasGlyph(std::uint8_t code) {
+  return code == ' ';
+}
 
 }  // namespace terno

@@ -38,9 +38,15 @@ void GraphicsPage::setPixel(int x, int y, bool on) {
 void GraphicsPage::changePixel(int x, int y) {
   if (x < 0 || x >= kPageWidth || y < 0 || y >= kPageHeight) return;
   switch (mode_) {
-    case kModeErase: setPixel(x, y, false); break;
-    case kModeDraw: setPixel(x, y, true); break;
-    default: setPixel(x, y, !display_.graphics.pixel(x, y)); break;
+    case kModeErase:
+      setPixel(x, y, false);
+      break;
+    case kModeDraw:
+      setPixel(x, y, true);
+      break;
+    default:
+      setPixel(x, y, !display_.graphics.pixel(x, y));
+      break;
   }
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// GraphicsEditionScreen: the game screen drawn on the 720 x 348 graphics page.
+//
+// The cube stands as its three planes in an oblique view, one above the other, with the
+// scoreboard, the variation panel, the status lines and the result to their left. Every pixel
+// goes through GraphicsPage; menus and help pages stay on the text screen, and entering and
+// leaving the game screen switches the display between the two.
+
+#include "console/console.h"
+#include "core/edition_screen.h"
+#include "graphics/graphics_page.h"
+#include "sound/speaker.h"
+
+namespace terno {
+
+class GraphicsEditionScreen final : public EditionScreen {
+ public:
+  GraphicsEditionScreen(Console& console, const GameSettings& settings, GameState& state,
+                        Speaker& speaker);
+
+  void enterGameScreen() override;
+  void leaveGameScreen() override;
+  void clearGameScreen() override;
+  void drawIntro() override;
+  void drawGameScreen() override;
+
+  void showCursor() override;
+  void hideCursor() override;
+  void drawMark(int cell, short mark) override;
+  void setLineHighlight(const std::array<short, 3>& cells, bool on) override;
+
+  void showStatus(std::string_view first, std::optional<std::string_view> second) override;
+  void clearStatus() override;
+
+  void showLineCount(short side, int count) override;
+  void swapTurnHighlight() override;
+  void removeTurnHighlight() override;
+
+  void showClockPanel(int secondsX, int secondsO) override;
+  void showClock(short side, int seconds) override;
+  void showTimeExpired() override;
+  void clearClockPanel() override;
+  void showPlaysPanel(int playsLeft) override;
+  void showPlaysLeft(int playsLeft) override;
+  void clearPlaysPanel() override;
+
+  void showLineCheck(int k) override;
+  void clearLineChecks() override;
+
+  void showGamesWon(short side, int count) override;
+  void showCatsGames(int count) override;
+  void showGameResult(GameResult result) override;
+  void showMatchResult(short side) override;
+  void clearPromptLines() override;
+  void showTuneCheck(int k) override;
+  void showStartPrompt(bool newMatch) override;
+  void animateResultFrame() override;
+
+  GraphicsPage& page() { return page_; }
+
+ private:
+  Console& console_;
+  const GameSettings& settings_;
+  GameState& state_;
+  Speaker& speaker_;
+  GraphicsPage page_;
+};
+
+}  // namespace terno
