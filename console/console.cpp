@@ -77,8 +77,7 @@ void Console::placeCursor() {
 
 void Console::printText(std::string_view text, bool endLine) {
   TextScreen& screen = host_.display().text;
-  const std::uint8_t attribute =
-      makeAttribute(foreground_ & 0x0F, background_, foreground_ >= 16);
+  const std::uint8_t attribute = makeAttribute(foreground_ & 0x0F, background_, foreground_ >= 16);
   for (const char c : text) {
     // Nothing the game prints runs past column 80; anything that would is cut off, never
     // wrapped, so that the screen cannot scroll.
@@ -195,7 +194,9 @@ void Console::delayUnits(int count) {
   host_.sleepUntil(host_.now() + kDelayUnit * count, false);
 }
 
-void Console::waitPollPass() { host_.sleepUntil(host_.now() + kPollPass, true); }
+void Console::waitPollPass() {
+  host_.sleepUntil(host_.now() + kPollPass, true);
+}
 
 void Console::emptyLoop(int count) {
   // Even an empty count takes one polling pass, so that a waiting prompt never spins.
@@ -227,12 +228,20 @@ ItemReader& Console::reader(int slot) {
   return *it->second;
 }
 
-int Console::readNumberItem(int slot) { return reader(slot).readNumber(); }
+int Console::readNumberItem(int slot) {
+  return reader(slot).readNumber();
+}
 
-std::string Console::readTextItem(int slot) { return reader(slot).readText(); }
+std::string Console::readTextItem(int slot) {
+  return reader(slot).readText();
+}
 
-void Console::closeFile(int slot) { files_.erase(slot); }
+void Console::closeFile(int slot) {
+  files_.erase(slot);
+}
 
-void Console::exitToSystem() { throw ExitToSystem{}; }
+void Console::exitToSystem() {
+  throw ExitToSystem{};
+}
 
 }  // namespace terno

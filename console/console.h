@@ -46,8 +46,7 @@ class Console {
   void setTextMode();
   void hideKeyLegend();
   void clearScreen();
-  void setColor(int foreground, std::optional<int> background = {},
-                std::optional<int> border = {});
+  void setColor(int foreground, std::optional<int> background = {}, std::optional<int> border = {});
   void setPrintPosition(int row, int column);
   void setTextCursor(bool visible, int firstScanLine, int lastScanLine);
   void printText(std::string_view text, bool endLine = false);

@@ -63,7 +63,7 @@ std::string ItemReader::readText() {
     ++position_;
     while (!atEnd() && !peekIs('"')) {
       const char c = bytes_[position_++];
-      if (c != '\n' && c != '\0' && item.size() < kMaxItemLength) item += c;
+      if (c != '\0' && item.size() < kMaxItemLength) item += c;
     }
     if (peekIs('"')) ++position_;
     skipBlanks();

@@ -39,30 +39,29 @@ constexpr CellPosition splitCell(int cell) {
 // The 147 cell numbers of the 49 lines as consecutive triples; lineTable[0] is position 1.
 
 inline constexpr std::array<int, 3 * kLineCount> lineTable = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,            // rows of plane 1
-    10, 11, 12, 13, 14, 15, 16, 17, 18,           // rows of plane 2
-    19, 20, 21, 22, 23, 24, 25, 26, 27,           // rows of plane 3
-    1,  4,  7,  2,  5,  8,  3,  6,  9,            // columns of plane 1
-    10, 13, 16, 11, 14, 17, 12, 15, 18,           // columns of plane 2
-    19, 22, 25, 20, 23, 26, 21, 24, 27,           // columns of plane 3
-    1,  10, 19, 2,  11, 20, 3,  12, 21,           // through the planes, row 1
-    4,  13, 22, 5,  14, 23, 6,  15, 24,           // through the planes, row 2
-    7,  16, 25, 8,  17, 26, 9,  18, 27,           // through the planes, row 3
-    1,  5,  9,  3,  5,  7,                        // diagonals of plane 1
-    10, 14, 18, 12, 14, 16,                       // diagonals of plane 2
-    19, 23, 27, 21, 23, 25,                       // diagonals of plane 3
-    1,  13, 25, 7,  13, 19,                       // across the planes, column 1
-    1,  11, 21, 3,  11, 19,                       // across the planes, row 1
-    3,  15, 27, 9,  15, 21,                       // across the planes, column 3
-    9,  17, 25, 7,  17, 27,                       // across the planes, row 3
-    1,  14, 27, 2,  14, 26, 3,  14, 25, 4,  14, 24,  // through the centre
-    6,  14, 22, 7,  14, 21, 8,  14, 20, 9,  14, 19,
+    1,  2,  3,  4,  5,  6,  7,  8,  9,              // rows of plane 1
+    10, 11, 12, 13, 14, 15, 16, 17, 18,             // rows of plane 2
+    19, 20, 21, 22, 23, 24, 25, 26, 27,             // rows of plane 3
+    1,  4,  7,  2,  5,  8,  3,  6,  9,              // columns of plane 1
+    10, 13, 16, 11, 14, 17, 12, 15, 18,             // columns of plane 2
+    19, 22, 25, 20, 23, 26, 21, 24, 27,             // columns of plane 3
+    1,  10, 19, 2,  11, 20, 3,  12, 21,             // through the planes, row 1
+    4,  13, 22, 5,  14, 23, 6,  15, 24,             // through the planes, row 2
+    7,  16, 25, 8,  17, 26, 9,  18, 27,             // through the planes, row 3
+    1,  5,  9,  3,  5,  7,                          // diagonals of plane 1
+    10, 14, 18, 12, 14, 16,                         // diagonals of plane 2
+    19, 23, 27, 21, 23, 25,                         // diagonals of plane 3
+    1,  13, 25, 7,  13, 19,                         // across the planes, column 1
+    1,  11, 21, 3,  11, 19,                         // across the planes, row 1
+    3,  15, 27, 9,  15, 21,                         // across the planes, column 3
+    9,  17, 25, 7,  17, 27,                         // across the planes, row 3
+    1,  14, 27, 2,  14, 26, 3,  14, 25, 4, 14, 24,  // through the centre
+    6,  14, 22, 7,  14, 21, 8,  14, 20, 9, 14, 19,
 };
 
 // The three cells of line n (1..49), in table order.
 constexpr std::array<int, 3> lineCells(int n) {
   return {lineTable[3 * n - 3], lineTable[3 * n - 2], lineTable[3 * n - 1]};
 }
-
 
 }  // namespace terno

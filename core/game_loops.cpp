@@ -5,17 +5,24 @@
 namespace terno {
 namespace {
 
-// Until the turns are played, a game shows its board and the program ends on a key.
+// Until the turns are played, a game shows its board and the program ends on Esc.
 void showBoardUntilKey(Game& game) {
-  waitMenuKey(game.menus.context());
+  while (waitMenuKey(game.menus.context()) != "\x1B") {
+  }
   game.console.clearScreen();
   game.console.exitToSystem();
 }
 
 }  // namespace
 
-void runFillCubeGame(Game& game) { showBoardUntilKey(game); }
-void runTimedGame(Game& game) { showBoardUntilKey(game); }
-void runLimitedPlaysGame(Game& game) { showBoardUntilKey(game); }
+void runFillCubeGame(Game& game) {
+  showBoardUntilKey(game);
+}
+void runTimedGame(Game& game) {
+  showBoardUntilKey(game);
+}
+void runLimitedPlaysGame(Game& game) {
+  showBoardUntilKey(game);
+}
 
 }  // namespace terno

@@ -51,7 +51,9 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return kUnicode[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+  return kUnicode[code];
+}
 
 std::string cp437ToUtf8(std::uint8_t code) {
   std::string out;
@@ -68,17 +70,41 @@ std::string cp437TextToUtf8(const std::string& text) {
 char cp437ToAscii(std::uint8_t code) {
   if (code >= 32 && code < 127) return static_cast<char>(code);
   switch (code) {
-    case 179: case 186: return '|';
-    case 196: return '-';
-    case 205: return '=';
-    case 176: case 177: case 178: case 219: case 220: case 223: case 221: case 222: case 254:
+    case 179:
+    case 186:
+      return '|';
+    case 196:
+      return '-';
+    case 205:
+      return '=';
+    case 176:
+    case 177:
+    case 178:
+    case 219:
+    case 220:
+    case 223:
+    case 221:
+    case 222:
+    case 254:
       return '#';
-    case 251: return 'v';
-    case 24: case 30: return '^';
-    case 25: case 31: return 'v';
-    case 26: case 16: case 175: return '>';
-    case 27: case 17: case 174: return '<';
-    default: break;
+    case 251:
+      return 'v';
+    case 24:
+    case 30:
+      return '^';
+    case 25:
+    case 31:
+      return 'v';
+    case 26:
+    case 16:
+    case 175:
+      return '>';
+    case 27:
+    case 17:
+    case 174:
+      return '<';
+    default:
+      break;
   }
   if (code >= 180 && code <= 218) return '+';  // corners, tees and crossings
   return code == 0 ? ' ' : '?';

@@ -29,9 +29,15 @@ inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t kF10 = 68;
 }  // namespace scan
 
-constexpr PcKey charKey(std::uint8_t code) { return PcKey{code, 0}; }
-constexpr PcKey scanKey(std::uint8_t scanCode) { return PcKey{0, scanCode}; }
-constexpr PcKey functionKey(int n) { return PcKey{0, static_cast<std::uint8_t>(scan::kF1 + n - 1)}; }
+constexpr PcKey charKey(std::uint8_t code) {
+  return PcKey{code, 0};
+}
+constexpr PcKey scanKey(std::uint8_t scanCode) {
+  return PcKey{0, scanCode};
+}
+constexpr PcKey functionKey(int n) {
+  return PcKey{0, static_cast<std::uint8_t>(scan::kF1 + n - 1)};
+}
 
 inline constexpr PcKey kEnterKey = charKey(13);
 inline constexpr PcKey kEscKey = charKey(27);

@@ -50,14 +50,20 @@ void SoundCues::playGameOverTune() {
   }
 }
 
-void SoundCues::playMoveWarning() { speaker_.playMusic("L32 O2 C"); }
+void SoundCues::playMoveWarning() {
+  speaker_.playMusic("L32 O2 C");
+}
 
-void SoundCues::playMoveTimeUp() { speaker_.playMusic("L8 O1 C"); }
+void SoundCues::playMoveTimeUp() {
+  speaker_.playMusic("L8 O1 C");
+}
 
 void playOpeningNote(Speaker& speaker, int step) {
   speaker.playMusic("L32 N " + std::to_string(8 + 2 * step));
 }
 
-void SoundCues::playOpeningNote(int step) { terno::playOpeningNote(speaker_, step); }
+void SoundCues::playOpeningNote(int step) {
+  terno::playOpeningNote(speaker_, step);
+}
 
 }  // namespace terno

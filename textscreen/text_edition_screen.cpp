@@ -7,7 +7,9 @@ constexpr char kCursorBlock = '\xDB';
 constexpr int kBoardColumn = 30;
 constexpr int kScoreColumn = 11;
 
-std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
 
 // One plane of the board: seven lines of 16 characters.
 std::array<std::string, 7> planeTemplate() {
@@ -20,7 +22,9 @@ std::array<std::string, 7> planeTemplate() {
   return {top, cells, inner, cells, inner, cells, bottom};
 }
 
-std::string markText(short mark) { return mark == kMarkX ? " X " : " O "; }
+std::string markText(short mark) {
+  return mark == kMarkX ? " X " : " O ";
+}
 
 }  // namespace
 
@@ -80,9 +84,15 @@ void TextEditionScreen::printAt(int row, int column, std::string_view text) {
   console_.printText(text);
 }
 
-void TextEditionScreen::enterGameScreen() { console_.clearScreen(); }
-void TextEditionScreen::leaveGameScreen() { console_.clearScreen(); }
-void TextEditionScreen::clearGameScreen() { console_.clearScreen(); }
+void TextEditionScreen::enterGameScreen() {
+  console_.clearScreen();
+}
+void TextEditionScreen::leaveGameScreen() {
+  console_.clearScreen();
+}
+void TextEditionScreen::clearGameScreen() {
+  console_.clearScreen();
+}
 void TextEditionScreen::drawIntro() {}
 
 void TextEditionScreen::drawGameScreen() {
@@ -135,7 +145,9 @@ void TextEditionScreen::drawScorePart() {}
 void TextEditionScreen::showStatus(std::string_view, std::optional<std::string_view>) {
   state_.statusShown = 1;
 }
-void TextEditionScreen::clearStatus() { state_.statusShown = 0; }
+void TextEditionScreen::clearStatus() {
+  state_.statusShown = 0;
+}
 void TextEditionScreen::showLineCount(short, int) {}
 void TextEditionScreen::swapTurnHighlight() {
   state_.highlightedSide = static_cast<short>(1 - state_.highlightedSide);

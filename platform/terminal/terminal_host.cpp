@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -56,26 +56,73 @@ constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses' order.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // The terminal's line-drawing set stands in for box characters where the locale has no Unicode.
 chtype lineDrawing(std::uint8_t code) {
   switch (code) {
-    case 196: case 205: return ACS_HLINE;
-    case 179: case 186: return ACS_VLINE;
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
-    case 191: case 187: case 183: case 184: return ACS_URCORNER;
-    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
-    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
-    case 194: case 203: case 209: case 210: return ACS_TTEE;
-    case 193: case 202: case 207: case 208: return ACS_BTEE;
-    case 195: case 204: case 198: case 199: return ACS_LTEE;
-    case 180: case 185: case 181: case 182: return ACS_RTEE;
-    case 197: case 206: case 215: case 216: return ACS_PLUS;
-    case 219: case 220: case 223: return ACS_BLOCK;
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    default: return 0;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 183:
+    case 184:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      return ACS_LRCORNER;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 219:
+    case 220:
+    case 223:
+      return ACS_BLOCK;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    default:
+      return 0;
   }
 }
 
@@ -241,7 +288,9 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::mov
       now();
 }
 
-TerminalHost::~TerminalHost() { restore(); }
+TerminalHost::~TerminalHost() {
+  restore();
+}
 
 void TerminalHost::restore() {
   if (screen_) screen_->close();
@@ -286,7 +335,9 @@ void TerminalHost::pumpInput() {
   }
 }
 
-void TerminalHost::present() { screen_->draw(display_); }
+void TerminalHost::present() {
+  screen_->draw(display_);
+}
 
 void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
   for (;;) {

@@ -9,37 +9,60 @@ namespace terno {
 std::optional<PcKey> translateTerminalKeyCode(int keyCode) {
   if (keyCode >= KEY_F(1) && keyCode <= KEY_F(10)) return functionKey(keyCode - KEY_F(0));
   switch (keyCode) {
-    case KEY_UP: return scanKey(scan::kUp);
-    case KEY_DOWN: return scanKey(scan::kDown);
-    case KEY_LEFT: return scanKey(scan::kLeft);
-    case KEY_RIGHT: return scanKey(scan::kRight);
-    case KEY_HOME: return scanKey(scan::kHome);
-    case KEY_END: return scanKey(scan::kEnd);
-    case KEY_PPAGE: return scanKey(scan::kPageUp);
-    case KEY_NPAGE: return scanKey(scan::kPageDown);
-    case KEY_IC: return scanKey(scan::kInsert);
-    case KEY_DC: return scanKey(scan::kDelete);
+    case KEY_UP:
+      return scanKey(scan::kUp);
+    case KEY_DOWN:
+      return scanKey(scan::kDown);
+    case KEY_LEFT:
+      return scanKey(scan::kLeft);
+    case KEY_RIGHT:
+      return scanKey(scan::kRight);
+    case KEY_HOME:
+      return scanKey(scan::kHome);
+    case KEY_END:
+      return scanKey(scan::kEnd);
+    case KEY_PPAGE:
+      return scanKey(scan::kPageUp);
+    case KEY_NPAGE:
+      return scanKey(scan::kPageDown);
+    case KEY_IC:
+      return scanKey(scan::kInsert);
+    case KEY_DC:
+      return scanKey(scan::kDelete);
     // The keypad in the terminal's application mode, Num Lock off.
-    case KEY_A1: return scanKey(scan::kHome);
-    case KEY_A3: return scanKey(scan::kPageUp);
-    case KEY_B2: return scanKey(scan::kCentre);
-    case KEY_C1: return scanKey(scan::kEnd);
-    case KEY_C3: return scanKey(scan::kPageDown);
-    case KEY_ENTER: return kEnterKey;
-    case KEY_BACKSPACE: return kBackspaceKey;
-    default: return std::nullopt;
+    case KEY_A1:
+      return scanKey(scan::kHome);
+    case KEY_A3:
+      return scanKey(scan::kPageUp);
+    case KEY_B2:
+      return scanKey(scan::kCentre);
+    case KEY_C1:
+      return scanKey(scan::kEnd);
+    case KEY_C3:
+      return scanKey(scan::kPageDown);
+    case KEY_ENTER:
+      return kEnterKey;
+    case KEY_BACKSPACE:
+      return kBackspaceKey;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<PcKey> translateTerminalCharacter(char32_t character) {
   switch (character) {
     case U'\r':
-    case U'\n': return kEnterKey;
+    case U'\n':
+      return kEnterKey;
     case 127:
-    case 8: return kBackspaceKey;
-    case 27: return kEscKey;
-    case U'\t': return charKey(9);
-    default: break;
+    case 8:
+      return kBackspaceKey;
+    case 27:
+      return kEscKey;
+    case U'\t':
+      return charKey(9);
+    default:
+      break;
   }
   if (character >= 32 && character < 127) return charKey(static_cast<std::uint8_t>(character));
   if (character < 32) return std::nullopt;  // other control characters mean nothing to the game

@@ -74,7 +74,8 @@ TEST(ResetOperations, ClearBoardKeepsTheMatchAndClearMatchKeepsTheBoard) {
   state.catsGames = 4;
 
   clearBoard(state);
-  EXPECT_TRUE(std::all_of(state.cells.begin(), state.cells.end(), [](short v) { return v == kEmpty; }));
+  EXPECT_TRUE(
+      std::all_of(state.cells.begin(), state.cells.end(), [](short v) { return v == kEmpty; }));
   EXPECT_EQ(state.linesX, 0);
   EXPECT_EQ(state.linesO, 0);
   EXPECT_EQ(state.cursorCell, kCentreCell);

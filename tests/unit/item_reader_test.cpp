@@ -1,0 +1,107 @@
+#include "console/item_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terno {
+namespace {
+
+using namespace std::string_literals;
+
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> items;
+};
+
+class ReadTextItems : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ReadTextItems, SplitsAsThePcReaderDoes) {
+  const TextCase& c = GetParam();
+  ItemReader reader("TEST.TXT", c.bytes);
+  for (const std::string& expected : c.items) EXPECT_EQ(reader.readText(), expected);
+  EXPECT_TRUE(reader.atEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTextItems,
+    testing::Values(
+        TextCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
+        TextCase{"BareCr", "one\rtwo\r", {"one", "two"}},
+        TextCase{"CommaEndsAnItem", "a,b\r\n", {"a", "b"}},
+        TextCase{"LeadingBlanksSkippedTrailingKept", "   x  \r\n", {"x  "}},
+        TextCase{"QuotedKeepsCommasAndLineEnds", "\"a, b\r\nc\"  ,next\r\n", {"a, b\r\nc", "next"}},
+        TextCase{"EmptyLine", "\r\nafter\r\n", {"", "after"}},
+        TextCase{"LineFeedAndNulNotStored", "a\nb\0c\r\n"s, {"abc"}},
+        TextCase{"LastLineWithoutLineEnd", "last", {"last"}},
+        TextCase{"MarkerProtectsBlanks", ".  two blanks\r\n", {".  two blanks"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadTextItem, SplitsALineLongerThan255Characters) {
+  const std::string line(300, 'a');
+  ItemReader reader("LONG.TXT", line + "\r\n");
+  EXPECT_EQ(reader.readText(), std::string(255, 'a'));
+  EXPECT_EQ(reader.readText(), std::string(45, 'a'));
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(ReadTextItem, ExactlyTheLimitIsOneItem) {
+  ItemReader reader("EXACT.TXT", std::string(255, 'b') + "\r\nnext\r\n");
+  EXPECT_EQ(reader.readText(), std::string(255, 'b'));
+  EXPECT_EQ(reader.readText(), "next");
+}
+
+struct NumberCase {
+  const char* name;
+  std::string bytes;
+  int value;
+  std::string nextItem;  // what a text read finds afterwards
+};
+
+class ReadNumberItems : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadNumberItems, ReadsTheNumberAndItsSeparator) {
+  const NumberCase& c = GetParam();
+  ItemReader reader("NUM.TXT", c.bytes);
+  EXPECT_EQ(reader.readNumber(), c.value);
+  EXPECT_EQ(reader.readText(), c.nextItem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadNumberItems,
+    testing::Values(NumberCase{"EndOfLine", "3\r\n.Title\r\n", 3, ".Title"},
+                    NumberCase{"LeadingBlanks", "   12\r\nx\r\n", 12, "x"},
+                    NumberCase{"Comma", "7,next\r\n", 7, "next"},
+                    NumberCase{"TrailingBlanksThenLineEnd", "5   \r\nx\r\n", 5, "x"},
+                    NumberCase{"BlankThenOtherText", "5 rest\r\n", 5, "rest"},
+                    NumberCase{"Negative", "-4\r\nx\r\n", -4, "x"},
+                    NumberCase{"StrayCharacterEndsTheDigits", "2x9\r\nx\r\n", 2, "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadNumberItem, HugeNumbersDoNotOverflow) {
+  ItemReader reader("BIG.TXT", std::string(400, '9') + "\r\n");
+  EXPECT_GT(reader.readNumber(), 0);
+}
+
+TEST(ItemReader, ReadingAtTheEndIsAnErrorThatNamesTheFile) {
+  ItemReader reader("TERNO4.TXT", "2\r\n.only one line\r\n");
+  EXPECT_EQ(reader.readNumber(), 2);
+  EXPECT_EQ(reader.readText(), ".only one line");
+  try {
+    reader.readText();
+    FAIL() << "no error at the end of the file";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("TERNO4.TXT"), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(reader.readNumber(), FileError);
+}
+
+TEST(ItemReader, BlanksAtTheEndCountAsTheEnd) {
+  ItemReader reader("BLANK.TXT", "   ");
+  EXPECT_THROW(reader.readText(), FileError);
+}
+
+}  // namespace
+}  // namespace terno
