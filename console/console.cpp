@@ -195,7 +195,13 @@ void Console::delayUnits(int count) {
 }
 
 void Console::waitPollPass() {
-  host_.sleepUntil(host_.now() + kPollPass, true);
+  // Passes are slept in batches: waking the machine five hundred times a second costs more CPU
+  // than the game itself, while a batch of a few passes is far below what the eye can see in
+  // the blink. A key still ends the wait at once.
+  pendingPollTime_ += kPollPass;
+  if (pendingPollTime_ < kPollBatch) return;
+  host_.sleepUntil(host_.now() + pendingPollTime_, true);
+  pendingPollTime_ = HostTime::zero();
 }
 
 void Console::emptyLoop(int count) {

@@ -32,6 +32,8 @@ struct ExitToSystem {};
 inline constexpr HostTime kDelayUnit{500};
 inline constexpr HostTime kPollPass{2000};
 inline constexpr HostTime kEmptyLoopPass{2500};
+// Polling passes are slept this much at a time.
+inline constexpr HostTime kPollBatch{20000};
 
 class Console {
  public:
@@ -103,6 +105,7 @@ class Console {
   std::array<std::string, 10> functionKeyTexts_{};
   std::string pendingKeyText_;
   std::uint64_t randomState_ = 0;
+  HostTime pendingPollTime_{0};
   std::map<int, std::unique_ptr<ItemReader>> files_;
 };
 

@@ -314,7 +314,16 @@ void TerminalHost::checkSignals() {
   throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
 }
 
+bool TerminalHost::inputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) > 0;
+}
+
 void TerminalHost::pumpInput() {
+  // ncurses reads ahead, so once it has bytes it may hold more than the terminal shows; ask it
+  // again only when the terminal has sent something, which keeps an idle pass to two syscalls.
+  lastInputCheck_ = now();
+  if (!inputWaiting()) return;
   wint_t character = 0;
   for (;;) {
     const int result = get_wch(&character);
@@ -369,7 +378,8 @@ void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
 }
 
 std::optional<PcKey> TerminalHost::readKey() {
-  pumpInput();
+  // A batch of polling passes comes within microseconds; the terminal is asked once for it.
+  if (now() - lastInputCheck_ >= std::chrono::milliseconds(1)) pumpInput();
   checkSignals();
   if (keys_.empty()) return std::nullopt;
   const PcKey key = keys_.front();

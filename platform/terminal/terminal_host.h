@@ -35,6 +35,7 @@ class TerminalHost final : public Host {
  private:
   class Screen;
 
+  bool inputWaiting();
   void pumpInput();
   void checkSignals();
   void present();
@@ -45,6 +46,7 @@ class TerminalHost final : public Host {
   std::deque<PcKey> keys_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
+  HostTime lastInputCheck_{0};
 };
 
 }  // namespace terno

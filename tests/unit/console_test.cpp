@@ -224,3 +224,24 @@ TEST_F(InputFileTest, AMissingFileIsAnErrorThatNamesIt) {
 
 }  // namespace
 }  // namespace terno
+
+namespace terno {
+namespace {
+
+TEST(PollPasses, AverageTheirLengthAndEndEarlyForAKey) {
+  HeadlessHost host;
+  Console console(host, {});
+  host.pause(std::chrono::seconds(10)).key(charKey('a'));
+  const HostTime start = host.now();
+  for (int pass = 0; pass < 100; ++pass) console.waitPollPass();
+  EXPECT_EQ(host.now() - start, kPollPass * 100);
+
+  HeadlessHost keyed;
+  Console keyedConsole(keyed, {});
+  keyed.key(charKey('a'));
+  for (int pass = 0; pass < 100; ++pass) keyedConsole.waitPollPass();
+  EXPECT_EQ(keyed.now(), HostTime::zero());  // a waiting key: no pass sleeps
+}
+
+}  // namespace
+}  // namespace terno
