@@ -6,7 +6,16 @@
 namespace terno {
 
 std::vector<std::filesystem::path> helpFileDirectories() {
-  return {std::filesystem::path("."), std::filesystem::path(TERNO_DATA_DIR)};
+  std::vector<std::filesystem::path> directories = {std::filesystem::path(".")};
+  // An installed tree may have been moved or installed under another prefix: look beside the
+  // program first, then where it was configured to be installed.
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    directories.push_back(program.parent_path().parent_path() / TERNO_RELATIVE_DATA_DIR);
+  }
+  directories.emplace_back(TERNO_DATA_DIR);
+  return directories;
 }
 
 GameSession::GameSession(Edition edition, Host& host, const ScreenFactory& makeScreen,

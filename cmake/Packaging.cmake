@@ -1,0 +1,19 @@
+# What `cmake --install` puts where, and the Debian package CPack builds from it.
+
+install(FILES docs/man/terno.6 docs/man/gterno.6 docs/man/hgcnote.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/desktop/gterno.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/desktop/gterno.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_PACKAGE_NAME terno)
+set(CPACK_PACKAGE_VENDOR "The TERNO developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-dimensional noughts and crosses, text and graphics editions")
+set(CPACK_PACKAGE_CONTACT "The TERNO developers")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})  # configure with -DCMAKE_INSTALL_PREFIX=/usr for a distribution
+include(CPack)
