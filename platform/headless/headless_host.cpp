@@ -54,7 +54,7 @@ bool HeadlessHost::keyReady() {
 
 void HeadlessHost::sleepUntil(HostTime until, bool wakeOnKey) {
   if (wakeOnKey) {
-    if (keyReady() || script_.empty()) {
+    if (keyReady() || (script_.empty() && !keySource_)) {
       // A key is waiting (or none will ever come: let the next poll end the run).
       return;
     }
@@ -66,8 +66,12 @@ void HeadlessHost::sleepUntil(HostTime until, bool wakeOnKey) {
 
 std::optional<PcKey> HeadlessHost::readKey() {
   ++keyPolls_;
+  if (pollObserver_) pollObserver_();
   runReadySteps();
-  if (script_.empty()) throw ScriptFinished{};
+  if (script_.empty()) {
+    if (keySource_) return keySource_();
+    throw ScriptFinished{};
+  }
   if (!keyReady()) return std::nullopt;
   const PcKey key = std::get<KeyStep>(script_.front()).key;
   script_.pop_front();

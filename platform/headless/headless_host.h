@@ -38,7 +38,15 @@ class HeadlessHost final : public Host {
   HeadlessHost& pause(HostTime duration);  // no key until this much virtual time has passed
   bool scriptDone() const { return script_.empty(); }
 
-  // Ends the run with ScriptFinished when the virtual clock passes this limit.
+  // When the script is used up, keys come from this source instead of the run ending; it ends
+  // the run itself by throwing. Used by the soak test's random player.
+  using KeySource = std::function<std::optional<PcKey>()>;
+  void setKeySource(KeySource source) { keySource_ = std::move(source); }
+
+  // Called at every key poll, before the poll is answered.
+  void setPollObserver(Check observer) { pollObserver_ = std::move(observer); }
+
+  // Ends the run with VirtualTimeLimit when the virtual clock passes this limit.
   void setVirtualTimeLimit(HostTime limit) { timeLimit_ = limit; }
 
   // Host.
@@ -83,6 +91,8 @@ class HeadlessHost final : public Host {
   std::deque<Step> script_;
   std::optional<HostTime> pauseEnd_;
   std::vector<Tone> tones_;
+  KeySource keySource_;
+  Check pollObserver_;
   int keyPolls_ = 0;
 };
 
