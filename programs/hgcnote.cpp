@@ -1,8 +1,9 @@
-// hgcnote: how to start the graphics edition.
+// hgcnote: how to start the graphics edition, then a key to go on.
 
-#include <iostream>
+#include <unistd.h>
+
+#include "notice/notice_program.h"
 
 int main() {
-  std::cout << "To run TERNO TIC TAC TOE with a Hercules Graphics Card:\n";
-  return 0;
+  return terno::notice::runNotice(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// KeyWait: one fresh key from the terminal, read without echo, with the terminal given back
+// afterwards whatever happens.
+//
+// While it exists, the terminal does not echo and delivers every key as it is typed; the
+// terminal's own mode comes back when it is destroyed. SIGINT, SIGTERM, SIGHUP and SIGQUIT end
+// the wait instead of the program, so that the caller can restore the terminal first and then
+// let the signal take its course; Ctrl+Z gives the terminal back while the program is stopped.
+// On anything but a terminal it changes nothing and there is nothing to wait for.
+
+#include <termios.h>
+#include <csignal>
+
+namespace terno::notice {
+
+class KeyWait {
+ public:
+  explicit KeyWait(int fd);
+  KeyWait(const KeyWait&) = delete;  // owns the terminal's saved mode and the signal handlers
+  KeyWait& operator=(const KeyWait&) = delete;
+  ~KeyWait();
+
+  bool onTerminal() const { return onTerminal_; }
+
+  // The signal that has arrived since the wait was set up, or 0.
+  int pendingSignal() const;
+
+  // Lets the terminal finish showing what was written, discards every key typed so far, then
+  // waits for one key and takes the rest of its byte sequence (an arrow key sends several).
+  // Returns 0 when a key came or the terminal went away, or the signal that ended the wait.
+  int waitForFreshKey();
+
+ private:
+  void enterKeyMode();
+  void restoreMode();
+  void suspend();
+  void takeRestOfKey(unsigned char first);
+
+  int fd_;
+  bool onTerminal_ = false;
+  termios savedMode_{};
+  struct sigaction savedActions_[5]{};
+  bool installed_[5]{};
+};
+
+}  // namespace terno::notice
