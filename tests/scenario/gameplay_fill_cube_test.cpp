@@ -97,6 +97,17 @@ TEST(FillCubeGame, PlayerVersusPlayerAlternatesStartersAndGivesTheLastCellToTheS
   EXPECT_EQ(walk, (std::vector<std::string>{"showCursor 26", "showCursor 17", "showCursor 8",
                                             "showCursor 5", "showCursor 2", "showCursor 1",
                                             "showCursor 1"}));
+
+  // The automatic mark completes lines 28, 34 and 36 (with X on 5 and 9, 13 and 25, 11 and
+  // 21); they are presented like any other before the result.
+  std::vector<std::string> lastLines;
+  const std::size_t result = lastIndexOf(calls, "showGameResult X");
+  for (const std::string& call : callsBetween(calls, lastPlay, result)) {
+    if (call.rfind("setLineHighlight", 0) == 0 && call.back() == 'n') lastLines.push_back(call);
+  }
+  EXPECT_EQ(lastLines,
+            (std::vector<std::string>{"setLineHighlight 1 5 9 on", "setLineHighlight 1 13 25 on",
+                                      "setLineHighlight 1 11 21 on"}));
 }
 
 TEST(FillCubeGame, AgainstTheComputerXStartsEveryGameAndGetsTheLastCell) {

@@ -185,11 +185,14 @@ class GameplaySession {
   std::function<void()> onPoll;
   // Asked first at every poll: a key to press instead of the seats' next one.
   std::function<std::optional<PcKey>()> interject;
+  // When set, takes the place of the seats and the prompt's S altogether.
+  std::function<std::optional<PcKey>()> keySource;
 
  private:
   std::optional<PcKey> nextKey() {
     GameState& state = session.state;
     if (onPoll) onPoll();
+    if (keySource) return keySource();
     if (interject) {
       if (const std::optional<PcKey> key = interject()) return key;
     }
