@@ -4,6 +4,7 @@ namespace terno {
 namespace {
 
 constexpr char kCursorBlock = '\xDB';
+constexpr char kCheckMark = '\xFB';
 constexpr int kBoardColumn = 30;
 constexpr int kScoreColumn = 11;
 
@@ -160,14 +161,25 @@ void TextEditionScreen::clearClockPanel() {}
 void TextEditionScreen::showPlaysPanel(int) {}
 void TextEditionScreen::showPlaysLeft(int) {}
 void TextEditionScreen::clearPlaysPanel() {}
-void TextEditionScreen::showLineCheck(int) {}
-void TextEditionScreen::clearLineChecks() {}
+// The check marks of the line cue and the game-over tune stand on the first prompt line.
+void TextEditionScreen::showLineCheck(int k) {
+  printAt(23, 12 + 2 * (k - 1), std::string{kCheckMark, ' '});
+}
+void TextEditionScreen::clearLineChecks() {
+  printAt(23, 12, repeat(' ', 6));
+}
 void TextEditionScreen::showGamesWon(short, int) {}
 void TextEditionScreen::showCatsGames(int) {}
 void TextEditionScreen::showGameResult(GameResult) {}
 void TextEditionScreen::showMatchResult(short) {}
-void TextEditionScreen::clearPromptLines() {}
-void TextEditionScreen::showTuneCheck(int) {}
+void TextEditionScreen::clearPromptLines() {
+  printAt(23, 12, repeat(' ', 12));
+  printAt(24, 12, repeat(' ', 12));
+  printAt(25, 12, repeat(' ', 9));
+}
+void TextEditionScreen::showTuneCheck(int k) {
+  printAt(23, 11 + k, std::string(1, kCheckMark));
+}
 void TextEditionScreen::showStartPrompt(bool) {}
 void TextEditionScreen::animateResultFrame() {}
 
