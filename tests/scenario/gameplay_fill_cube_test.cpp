@@ -131,6 +131,7 @@ TEST(FillCubeGame, AgainstTheComputerXStartsEveryGameAndGetsTheLastCell) {
 
 TEST(FillCubeGame, TheComputerTakesTheCentreAfterItsPausesAndAWalkOfThreeSteps) {
   GameplaySession game;
+  game.settings().soundOn = 0;  // X's mark cue and the walk's clicks would add their own time
   game.seatX.plan = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                      15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
   game.onPoll = [&] {

@@ -35,6 +35,8 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
   game.settings().gameVariation = kVariationTimed;
   game.settings().gameSeconds = 45;
   game.settings().moveSeconds = 5;
+  // Sound off: the cursor clicks would cost X time, and the clock cues sound in any case.
+  game.settings().soundOn = 0;
   game.seatX.plan = {kLetTimeRunOut,
                      1,
                      2,
@@ -86,7 +88,9 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(ticks[k].call, "showClock X " + std::to_string(44 - k));
     EXPECT_GE(ticks[k].at, seconds(k + 1));
-    EXPECT_LT(ticks[k].at, seconds(k + 1) + milliseconds(50));
+    // The warning note (a 32nd) and the time-up note (an eighth) sound before their tick is
+    // shown.
+    EXPECT_LT(ticks[k].at, seconds(k + 1) + milliseconds(k == 4 ? 250 : 100));
   }
   EXPECT_EQ(ticks.size(), 5U);  // X's later moves were made at once
 
@@ -106,10 +110,11 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
   if (!game.host.tones().empty()) {
     ASSERT_EQ(inMove.size(), 2U);
     EXPECT_EQ(inMove[0].frequencyHz, 262);
-    EXPECT_GE(inMove[0].start, ticks[2].at);
-    EXPECT_LT(inMove[0].start, ticks[3].at);
+    EXPECT_GE(inMove[0].start, seconds(3));
+    EXPECT_LE(inMove[0].start, ticks[2].at);
     EXPECT_EQ(inMove[1].frequencyHz, 131);
-    EXPECT_GE(inMove[1].start, ticks[4].at - milliseconds(1));
+    EXPECT_GE(inMove[1].start, seconds(5));
+    EXPECT_LE(inMove[1].start, ticks[4].at);
   }
 }
 
@@ -156,6 +161,7 @@ TEST(TimedGame, AgainstTheComputerOnlyXsClockIsShownAndTheComputerCostsNoTime) {
   game.settings().gameVariation = kVariationTimed;
   game.settings().gameSeconds = 45;
   game.settings().moveSeconds = 5;
+  game.settings().soundOn = 0;  // so that X's cursor clicks cost X nothing either
   game.seatX.plan = {};
   for (int c = 1; c <= kCellCount; ++c) game.seatX.plan.push_back(c);
   bool checkedPanel = false;
