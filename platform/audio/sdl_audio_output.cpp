@@ -147,7 +147,12 @@ void SdlAudioOutput::fill(std::int16_t* samples, int count) {
     scratchSize_ = count;
   }
   const std::span<float> block(scratch_.get(), static_cast<std::size_t>(count));
+  const bool silent = renderer_->idle();
   renderer_->render(block);
+  if (silent) {
+    std::fill(samples, samples + count, std::int16_t{0});
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     samples[i] =
         static_cast<std::int16_t>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));

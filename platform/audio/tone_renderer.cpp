@@ -90,6 +90,11 @@ float ToneRenderer::sampleOf(const Playing& tone, std::int64_t sample) {
 }
 
 void ToneRenderer::render(std::span<float> samples) {
+  if (idle()) {  // the usual case between cues: the device still wants its silence
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    position_ += static_cast<std::int64_t>(samples.size());
+    return;
+  }
   for (float& out : samples) {
     out = 0.0f;
     if (current_ && position_ >= current_->endSample) {
