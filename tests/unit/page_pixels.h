@@ -46,6 +46,12 @@ inline std::vector<std::pair<int, int>> differences(const GraphicsBits& a, const
   std::vector<std::pair<int, int>> out;
   for (int y = r.top; y <= r.bottom; ++y) {
     for (int x = r.left; x <= r.right; ++x) {
+      // Whole bytes that agree are passed over at once.
+      const int byte = y * GraphicsBits::kBytesPerRow + x / 8;
+      if (x % 8 == 0 && x + 7 <= r.right && a.bytes[byte] == b.bytes[byte]) {
+        x += 7;
+        continue;
+      }
       if (a.pixel(x, y) != b.pixel(x, y)) out.emplace_back(x, y);
     }
   }
