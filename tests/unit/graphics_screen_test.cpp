@@ -562,6 +562,33 @@ TEST_F(GraphicsScreenTest, RunningFrameGoesThroughFourPhasesAndStartsAgainAtOne)
   EXPECT_EQ(screen.waitingPhase(), 1);
 }
 
+// --- Opening ------------------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, OpeningSoundsItsFifteenNotesWithSoundOffAndIgnoresTheSpeed) {
+  speaker.playMusic("L32 N 10");
+  if (host.tones().empty()) GTEST_SKIP() << "the speaker sounds nothing in this build";
+  host.clearTones();
+
+  settings.soundOn = 0;
+  settings.speed = 1;
+  HostTime start = host.now();
+  screen.drawIntro();
+  const HostTime atSpeedOne = host.now() - start;
+  const auto& tones = host.tones();
+  ASSERT_EQ(tones.size(), 15u);
+  EXPECT_NEAR(tones.front().frequencyHz, 110, 1);
+  EXPECT_NEAR(tones.back().frequencyHz, 554, 1);
+  for (std::size_t i = 1; i < tones.size(); ++i) {
+    EXPECT_GT(tones[i].frequencyHz, tones[i - 1].frequencyHz);
+  }
+
+  settings.speed = 99;
+  screen.clearGameScreen();
+  start = host.now();
+  screen.drawIntro();
+  EXPECT_EQ(host.now() - start, atSpeedOne);
+}
+
 // --- The line cue's check marks, through the sound cues ----------------------------------
 
 TEST_F(GraphicsScreenTest, LineCueWithSoundOffLeavesItsThreeChecksStanding) {
