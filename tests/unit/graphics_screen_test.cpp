@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -357,16 +358,19 @@ TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
     screen.clearGameScreen();
     screen.showClockPanel(c.from, c.from);
     screen.showClock(kTurnX, c.to);
-    SparePage expected;
-    expected.page.drawText(54, 252, "SECONDS");
-    expected.page.drawText(54, 266, "REMAINING");
-    expected.page.drawText(81, 280, "X   O");
-    expected.page.drawText(72, 294, Console::numberText(c.to));
-    expected.page.drawText(108, 294, Console::numberText(c.from));
-    EXPECT_TRUE(pageMatches(expected.bits()));
+    // The page must look as if the panel had been drawn afresh with the new numbers.
+    const auto freshPanel = [](int secondsX, int secondsO) {
+      auto panel = std::make_unique<SparePage>();
+      panel->page.drawText(54, 252, "SECONDS");
+      panel->page.drawText(54, 266, "REMAINING");
+      panel->page.drawText(81, 280, "X   O");
+      panel->page.drawText(72, 294, Console::numberText(secondsX));
+      panel->page.drawText(108, 294, Console::numberText(secondsO));
+      return panel;
+    };
+    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.from)->bits()));
     screen.showClock(kTurnO, c.to);
-    expected.page.drawText(108, 294, Console::numberText(c.to));
-    EXPECT_TRUE(pageMatches(expected.bits()));
+    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.to)->bits()));
     screen.clearClockPanel();
     EXPECT_TRUE(litPixels(bits()).empty());
   }
