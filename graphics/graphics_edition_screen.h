@@ -57,13 +57,26 @@ class GraphicsEditionScreen final : public EditionScreen {
   void animateResultFrame() override;
 
   GraphicsPage& page() { return page_; }
+  // The phase (1..4) that the next animateResultFrame draws.
+  int waitingPhase() const { return waitingPhase_; }
 
  private:
+  void drawLine(int x1, int y1, int x2, int y2);
+  void drawTallyMark(int baseX, int baseY, int n);
+  void drawTallyMarks(int baseX, int baseY, int count);
+  // Rows firstRow to lastRow (either way round) from x1 to x2 in the current mode.
+  void drawBandRows(int x1, int x2, int firstRow, int lastRow);
+  void invertBand(int x1, int x2, int firstRow, int lastRow);
+  void invertTurnMarker(short side);
+  void drawCursorOutline(int cell);
+  void drawFrameRows(std::string_view top, std::string_view sides, std::string_view bottom);
+
   Console& console_;
   const GameSettings& settings_;
   GameState& state_;
   Speaker& speaker_;
   GraphicsPage page_;
+  int waitingPhase_ = 1;
 };
 
 }  // namespace terno

@@ -1,0 +1,615 @@
+#include "graphics/graphics_edition_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "graphics/board_drawing.h"
+#include "page_pixels.h"
+#include "platform/headless/headless_host.h"
+#include "sound/sound_cues.h"
+#include "sound/speaker.h"
+
+namespace terno {
+namespace {
+
+using testing_support::describe;
+using testing_support::differences;
+using testing_support::litPixels;
+using testing_support::Region;
+using testing_support::SparePage;
+
+class GraphicsScreenTest : public ::testing::Test {
+ protected:
+  GraphicsScreenTest() { screen.clearGameScreen(); }
+
+  const GraphicsBits& bits() { return host.display().graphics; }
+  GraphicsPage& page() { return screen.page(); }
+  GraphicsBits snapshot() { return bits(); }
+
+  // Whether the region of the page looks exactly as on the spare page.
+  ::testing::AssertionResult regionMatches(const SparePage& expected, Region r) {
+    const auto diff = differences(bits(), expected.bits(), r);
+    if (diff.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(diff);
+  }
+  ::testing::AssertionResult pageMatches(const GraphicsBits& expected) {
+    const auto diff = differences(bits(), expected);
+    if (diff.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(diff);
+  }
+
+  // A full game's worth of marks, X and O in turn.
+  void markEveryCell() {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      const short mark = cell % 2 == 1 ? kMarkX : kMarkO;
+      state.cells[cell] = mark;
+      screen.drawMark(cell, mark);
+    }
+  }
+
+  HeadlessHost host;
+  Console console{host, {}};
+  GameSettings settings = GameSettings::startValues(Edition::kGraphics);
+  GameState state;
+  Speaker speaker{host};
+  GraphicsEditionScreen screen{console, settings, state, speaker};
+};
+
+// Whether (px, py) lies inside cell's parallelogram, allowing one pixel for the rasterising.
+bool insideCell(int cell, int px, int py) {
+  const int x = cellX[cell];
+  const int y = cellY[cell];
+  if (py > y || py < y - 34) return false;
+  const double shift = (y - py) * 45.0 / 34.0;
+  return px >= x + shift - 1 && px <= x + 90 + shift + 1;
+}
+
+// --- Cursor ------------------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, CursorOnTheCentreCellIsItsTwoOutlinesAndHidingTakesExactlyThoseOff) {
+  SparePage outlines;
+  outlines.polyline({{398, 189}, {441, 157}, {527, 157}, {484, 189}, {398, 189}});
+  outlines.polyline({{400, 188}, {441, 158}, {525, 158}, {484, 188}, {400, 188}});
+
+  state.cursorCell = 14;
+  screen.showCursor();
+  EXPECT_TRUE(screen.cursorShown());
+  EXPECT_TRUE(pageMatches(outlines.bits()));
+  screen.hideCursor();
+  EXPECT_FALSE(screen.cursorShown());
+  EXPECT_TRUE(litPixels(bits()).empty());
+  EXPECT_EQ(page().drawMode(), kModeDraw);
+
+  // On a board with an X in the cell, hiding takes the outline off and with it the ends of the
+  // X's strokes where they touch it; nothing else changes.
+  drawBoard(page());
+  screen.drawMark(14, kMarkX);
+  SparePage expected;
+  drawBoard(expected.page);
+  expected.line(398, 188, 526, 159);
+  expected.line(486, 189, 440, 159);
+  expected.line(399, 188, 527, 159);
+  expected.line(485, 189, 439, 159);
+  ASSERT_TRUE(pageMatches(expected.bits()));
+  screen.showCursor();
+  screen.hideCursor();
+  expected.page.setDrawMode(kModeErase);
+  expected.polyline({{398, 189}, {441, 157}, {527, 157}, {484, 189}, {398, 189}});
+  expected.polyline({{400, 188}, {441, 158}, {525, 158}, {484, 188}, {400, 188}});
+  EXPECT_TRUE(pageMatches(expected.bits()));
+}
+
+TEST_F(GraphicsScreenTest, CursorStaysInsideEveryCell) {
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    state.cursorCell = static_cast<short>(cell);
+    screen.showCursor();
+    const auto lit = litPixels(bits());
+    EXPECT_GT(lit.size(), 300u) << "cell " << cell;
+    for (const auto& [x, y] : lit) ASSERT_TRUE(insideCell(cell, x, y)) << "cell " << cell;
+    screen.hideCursor();
+    ASSERT_TRUE(litPixels(bits()).empty()) << "cell " << cell;
+  }
+}
+
+// --- Marks -------------------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, XInTheFirstCellIsItsTwoDoubleDiagonals) {
+  screen.drawMark(1, kMarkX);
+  SparePage x;
+  x.line(353, 41, 481, 12);
+  x.line(441, 42, 395, 12);
+  x.line(354, 41, 482, 12);
+  x.line(440, 42, 394, 12);
+  EXPECT_TRUE(pageMatches(x.bits()));
+}
+
+TEST_F(GraphicsScreenTest, OIsItsOutlineTwiceThePixelToTheLeftAndUnclosed) {
+  screen.drawMark(1, kMarkO);
+  // A few outline points of cell 1 (corner 350, 43) and their neighbours to the left.
+  for (const auto& [dx, dy] : {std::pair{44, 6}, {33, 11}, {80, 28}, {103, 21}, {72, 6}, {45, 5}}) {
+    EXPECT_TRUE(bits().pixel(350 + dx, 43 - dy)) << dx << "," << dy;
+    EXPECT_TRUE(bits().pixel(349 + dx, 43 - dy)) << dx << "," << dy;
+  }
+  for (const auto& [x, y] : litPixels(bits())) {
+    ASSERT_TRUE(x >= 350 + 32 && x <= 350 + 103 && y >= 43 - 28 && y <= 43 - 5) << x << "," << y;
+  }
+  // The oval is hollow.
+  EXPECT_FALSE(bits().pixel(350 + 68, 43 - 16));
+}
+
+TEST_F(GraphicsScreenTest, MarksLookAlikeInEveryCellAndStayInside) {
+  for (const short mark : {kMarkX, kMarkO}) {
+    screen.clearGameScreen();
+    screen.drawMark(1, mark);
+    const auto first = litPixels(bits());
+    for (int cell = 2; cell <= kCellCount; ++cell) {
+      screen.clearGameScreen();
+      screen.drawMark(cell, mark);
+      const auto lit = litPixels(bits());
+      ASSERT_EQ(lit.size(), first.size()) << "cell " << cell << " mark " << mark;
+      for (std::size_t i = 0; i < lit.size(); ++i) {
+        ASSERT_EQ(lit[i].first - first[i].first, cellX[cell] - cellX[1]) << "cell " << cell;
+        ASSERT_EQ(lit[i].second - first[i].second, cellY[cell] - cellY[1]) << "cell " << cell;
+        ASSERT_TRUE(insideCell(cell, lit[i].first, lit[i].second)) << "cell " << cell;
+      }
+    }
+  }
+}
+
+// --- Line highlight ----------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, HighlightOnThenOffRestoresEveryPixelForEveryLine) {
+  screen.drawGameScreen();
+  markEveryCell();
+  const GraphicsBits before = snapshot();
+  for (int line = 1; line <= kLineCount; ++line) {
+    const auto cells = lineCells(line);
+    const std::array<short, 3> three = {static_cast<short>(cells[0]), static_cast<short>(cells[1]),
+                                        static_cast<short>(cells[2])};
+    screen.setLineHighlight(three, true);
+    EXPECT_EQ(page().drawMode(), kModeDraw);
+    const auto changed = differences(bits(), before);
+    // A band of 29 rows of 82 pixels in each of the three cells, and nothing outside them.
+    ASSERT_EQ(changed.size(), 3u * 29 * 82) << "line " << line;
+    for (const auto& [x, y] : changed) {
+      ASSERT_TRUE(insideCell(three[0], x, y) || insideCell(three[1], x, y) ||
+                  insideCell(three[2], x, y))
+          << "line " << line << " at " << x << "," << y;
+    }
+    screen.setLineHighlight(three, false);
+    ASSERT_TRUE(pageMatches(before)) << "line " << line;
+  }
+}
+
+// --- Tally marks -------------------------------------------------------------------------
+
+// The expected tally of five from a base: four strokes two pixels wide, struck diagonally.
+void drawFive(SparePage& page, int bx, int by) {
+  for (const int x : {bx, bx + 5, bx + 10, bx + 15}) {
+    page.line(x, by, x, by + 12);
+    page.line(x + 1, by, x + 1, by + 12);
+  }
+  page.line(bx, by, bx + 15, by + 12);
+  page.line(bx + 1, by, bx + 16, by + 12);
+}
+
+TEST_F(GraphicsScreenTest, LineTalliesOfFiveSixTwentyAndTwentyOne) {
+  struct Case {
+    short side;
+    int count;
+    int baseX;
+    int starX;
+  };
+  for (const Case c :
+       {Case{kTurnX, 5, 58, 76}, Case{kTurnX, 6, 58, 76}, Case{kTurnX, 20, 58, 76},
+        Case{kTurnX, 21, 58, 76}, Case{kTurnO, 6, 111, 126}, Case{kTurnO, 21, 111, 126}}) {
+    SCOPED_TRACE("side " + std::to_string(c.side) + " count " + std::to_string(c.count));
+    screen.clearGameScreen();
+    // The game shows every new count as it comes.
+    for (int n = 1; n <= c.count; ++n) screen.showLineCount(c.side, n);
+    SparePage expected;
+    drawFive(expected, c.baseX, 77);
+    if (c.count == 6) {
+      expected.line(c.baseX + 25, 77, c.baseX + 25, 89);
+      expected.line(c.baseX + 26, 77, c.baseX + 26, 89);
+    }
+    if (c.count >= 20) {
+      drawFive(expected, c.baseX + 25, 77);
+      drawFive(expected, c.baseX, 92);
+      drawFive(expected, c.baseX + 25, 92);
+    }
+    if (c.count > 20) expected.page.drawText(c.starX, 122, "*");
+    EXPECT_TRUE(pageMatches(expected.bits()));
+  }
+}
+
+TEST_F(GraphicsScreenTest, ElevenDrawnGamesShowTenMarksAndAStarAndMoreChangeNothing) {
+  for (int n = 1; n <= 11; ++n) screen.showCatsGames(n);
+  SparePage expected;
+  drawFive(expected, 123, 202);
+  drawFive(expected, 148, 202);
+  expected.page.drawText(139, 231, "*");
+  EXPECT_TRUE(pageMatches(expected.bits()));
+  screen.showCatsGames(12);
+  screen.showCatsGames(15);
+  EXPECT_TRUE(pageMatches(expected.bits()));
+}
+
+TEST_F(GraphicsScreenTest, GamesWonStandInTheirColumns) {
+  screen.showGamesWon(kTurnX, 3);
+  screen.showGamesWon(kTurnO, 2);
+  SparePage expected;
+  for (const int x : {25, 30, 35, 74, 79}) {
+    expected.line(x, 202, x, 214);
+    expected.line(x + 1, 202, x + 1, 214);
+  }
+  EXPECT_TRUE(pageMatches(expected.bits()));
+}
+
+// --- The game screen and the turn marker -------------------------------------------------
+
+TEST_F(GraphicsScreenTest, GameScreenShowsOnlyTheCountsAboveZero) {
+  screen.drawGameScreen();
+  const GraphicsBits empty = snapshot();
+  // No tally, no zero: the three games columns are blank below their headings.
+  for (const int x0 : {22, 71, 120}) {
+    const auto lit = litPixels(bits(), {x0 + 1, 201, x0 + 47, 231});
+    EXPECT_TRUE(lit.empty()) << "column at " << x0 << ": " << describe(lit);
+  }
+
+  state.gamesWonX = 2;
+  state.gamesWonO = 1;
+  state.catsGames = 11;
+  screen.clearGameScreen();
+  screen.drawGameScreen();
+  SparePage tallies;
+  for (const int x : {25, 30, 74}) {
+    tallies.line(x, 202, x, 214);
+    tallies.line(x + 1, 202, x + 1, 214);
+  }
+  drawFive(tallies, 123, 202);
+  drawFive(tallies, 148, 202);
+  tallies.page.drawText(139, 231, "*");
+  // The counts are what changed.
+  for (const auto& [x, y] : differences(bits(), empty)) {
+    ASSERT_TRUE(tallies.bits().pixel(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(differences(bits(), empty).size(), litPixels(tallies.bits()).size());
+}
+
+TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage) {
+  state.turn = kTurnO;
+  state.highlightedSide = kTurnX;
+  screen.drawGameScreen();
+  EXPECT_EQ(state.highlightedSide, kTurnO);
+  const GraphicsBits markerOnO = snapshot();
+
+  state.turn = kTurnX;
+  screen.clearGameScreen();
+  screen.drawGameScreen();
+  EXPECT_EQ(state.highlightedSide, kTurnX);
+  const GraphicsBits markerOnX = snapshot();
+
+  // The two pictures differ exactly by the two bands over the headings.
+  for (const auto& [x, y] : differences(markerOnX, markerOnO)) {
+    ASSERT_TRUE(y >= 59 && y <= 71 && ((x >= 56 && x <= 104) || (x >= 108 && x <= 155)))
+        << x << "," << y;
+  }
+  EXPECT_EQ(differences(markerOnX, markerOnO).size(), (49u + 48u) * 13);
+
+  screen.swapTurnHighlight();
+  EXPECT_EQ(state.highlightedSide, kTurnO);
+  EXPECT_TRUE(pageMatches(markerOnO));
+  EXPECT_EQ(page().drawMode(), kModeDraw);
+  screen.swapTurnHighlight();
+  EXPECT_EQ(state.highlightedSide, kTurnX);
+  EXPECT_TRUE(pageMatches(markerOnX));
+}
+
+TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
+  for (const short side : {kTurnX, kTurnO}) {
+    state.turn = side;
+    screen.clearGameScreen();
+    screen.drawGameScreen();
+    screen.removeTurnHighlight();
+    EXPECT_EQ(state.highlightedSide, side);
+    SparePage headings;
+    headings.page.drawText(81, 70, "X    O");
+    headings.line(106, 44, 106, 122);
+    EXPECT_TRUE(regionMatches(headings, {56, 59, 155, 71})) << "side " << side;
+  }
+}
+
+// --- Status lines and panels -------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
+  screen.showStatus("Box Occupied", std::string_view("Choose Again"));
+  EXPECT_EQ(state.statusShown, 1);
+  SparePage both;
+  both.page.drawText(36, 322, "Box Occupied");
+  both.page.drawText(36, 336, "Choose Again");
+  EXPECT_TRUE(pageMatches(both.bits()));
+
+  // A first text alone leaves the second line standing, and a shorter text the longer's tail.
+  screen.showStatus("X'S TURN", std::nullopt);
+  SparePage over;
+  over.page.drawText(36, 322, "Box Occupied");
+  over.page.drawText(36, 322, "X'S TURN");
+  over.page.drawText(36, 336, "Choose Again");
+  EXPECT_TRUE(pageMatches(over.bits()));
+
+  screen.clearStatus();
+  EXPECT_EQ(state.statusShown, 0);
+  EXPECT_TRUE(litPixels(bits()).empty());
+}
+
+TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
+  settings.opponentMode = kVersusPlayer;
+  struct Case {
+    int from;
+    int to;
+  };
+  for (const Case c : {Case{100, 99}, Case{10, 9}, Case{180, 179}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    screen.clearGameScreen();
+    screen.showClockPanel(c.from, c.from);
+    screen.showClock(kTurnX, c.to);
+    // The page must look as if the panel had been drawn afresh with the new numbers.
+    const auto freshPanel = [](int secondsX, int secondsO) {
+      auto panel = std::make_unique<SparePage>();
+      panel->page.drawText(54, 252, "SECONDS");
+      panel->page.drawText(54, 266, "REMAINING");
+      panel->page.drawText(81, 280, "X   O");
+      panel->page.drawText(72, 294, Console::numberText(secondsX));
+      panel->page.drawText(108, 294, Console::numberText(secondsO));
+      return panel;
+    };
+    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.from)->bits()));
+    screen.showClock(kTurnO, c.to);
+    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.to)->bits()));
+    screen.clearClockPanel();
+    EXPECT_TRUE(litPixels(bits()).empty());
+  }
+}
+
+TEST_F(GraphicsScreenTest, ClockPanelAgainstTheComputerShowsOnlyX) {
+  settings.opponentMode = kVersusComputer;
+  screen.showClockPanel(180, 180);
+  SparePage expected;
+  expected.page.drawText(54, 252, "SECONDS");
+  expected.page.drawText(54, 266, "REMAINING");
+  expected.page.drawText(81, 280, "X");
+  expected.page.drawText(72, 294, " 180");
+  EXPECT_TRUE(pageMatches(expected.bits()));
+  screen.showTimeExpired();
+  expected.page.drawText(54, 238, "TIME EXPIRED");
+  EXPECT_TRUE(pageMatches(expected.bits()));
+}
+
+TEST_F(GraphicsScreenTest, PlaysPanelCountsDownAndClears) {
+  screen.showPlaysPanel(10);
+  screen.showPlaysLeft(9);
+  SparePage expected;
+  expected.page.drawText(54, 266, "PLAYS");
+  expected.page.drawText(54, 280, "REMAINING");
+  expected.page.drawText(54, 294, " 9");
+  EXPECT_TRUE(pageMatches(expected.bits()));
+  screen.clearPlaysPanel();
+  EXPECT_TRUE(litPixels(bits()).empty());
+}
+
+// --- Check marks -------------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, LineChecksStandAndClear) {
+  SparePage expected;
+  for (int k = 1; k <= 3; ++k) screen.showLineCheck(k);
+  expected.page.drawText(36, 322, "\xFB ");
+  expected.page.drawText(54, 317, "\xFB ");
+  expected.page.drawText(72, 312, "\xFB ");
+  EXPECT_TRUE(pageMatches(expected.bits()));
+  screen.clearLineChecks();
+  EXPECT_TRUE(litPixels(bits()).empty());
+}
+
+TEST_F(GraphicsScreenTest, PromptCoversTheTuneChecksCompletely) {
+  screen.clearPromptLines();
+  for (int k = 1; k <= 6; ++k) screen.showTuneCheck(k);
+  SparePage checks;
+  for (int k = 1; k <= 6; ++k) checks.page.drawText(36 + 9 * (k - 1), 342 - 5 * (k - 1), "\xFB");
+  EXPECT_TRUE(pageMatches(checks.bits()));
+
+  screen.showStartPrompt(true);
+  SparePage prompt;
+  prompt.page.drawText(36, 315, "Press 'S'   ");
+  prompt.page.drawText(36, 329, "to Start    ");
+  prompt.page.drawText(36, 343, "New Match   ");
+  EXPECT_TRUE(pageMatches(prompt.bits()));
+  screen.clearPromptLines();
+  EXPECT_TRUE(litPixels(bits()).empty());
+}
+
+// --- End of the game ---------------------------------------------------------------------
+
+std::string frameRow(char left, char right) {
+  return std::string(1, left) + std::string(12, '\xCD') + std::string(1, right);
+}
+
+TEST_F(GraphicsScreenTest, ResultsInvertTheirHeadingsAndStandInTheFullFrame) {
+  struct Case {
+    GameResult result;
+    short opponent;
+    std::vector<Region> bands;
+    std::string first;
+    std::string second;
+  };
+  const std::vector<Case> cases = {
+      {GameResult::kResultCats, kVersusComputer, {{121, 182, 176, 197}}, "  CATS  ", "  GAME  "},
+      {GameResult::kResultX,
+       kVersusComputer,
+       {{56, 75, 104, 106}, {22, 182, 68, 197}},
+       "PLAYER X",
+       "  WINS  "},
+      {GameResult::kResultO,
+       kVersusComputer,
+       {{108, 75, 155, 106}, {72, 182, 117, 197}},
+       "COMPUTER",
+       "  WINS  "},
+      {GameResult::kResultO,
+       kVersusPlayer,
+       {{108, 75, 155, 106}, {72, 182, 117, 197}},
+       "PLAYER O",
+       "  WINS  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    settings.opponentMode = c.opponent;
+    screen.clearGameScreen();
+    screen.drawGameScreen();
+    screen.removeTurnHighlight();
+    const GraphicsBits before = snapshot();
+    screen.showGameResult(c.result);
+    EXPECT_EQ(screen.waitingPhase(), 1);
+    EXPECT_EQ(page().drawMode(), kModeDraw);
+    // Inside the bands every pixel is turned over.
+    std::size_t bandPixels = 0;
+    for (const Region& r : c.bands) {
+      for (int y = r.top; y <= r.bottom; ++y) {
+        for (int x = r.left; x <= r.right; ++x) {
+          ASSERT_NE(bits().pixel(x, y), before.pixel(x, y)) << x << "," << y;
+          ++bandPixels;
+        }
+      }
+    }
+    // The box: frame and texts, drawn over the blank panel.
+    SparePage box;
+    box.page.drawText(36, 252, frameRow('\xC9', '\xBB'));
+    for (const int y : {266, 280}) {
+      box.page.drawText(36, y, "\xBA");
+      box.page.drawText(153, y, "\xBA");
+    }
+    box.page.drawText(36, 294, frameRow('\xC8', '\xBC'));
+    box.page.drawText(63, 266, c.first);
+    box.page.drawText(63, 280, c.second);
+    EXPECT_TRUE(regionMatches(box, {36, 239, 161, 294}));
+    // Nothing else changed.
+    EXPECT_EQ(differences(bits(), before).size(),
+              bandPixels + differences(box.bits(), GraphicsBits{}, {36, 239, 161, 294}).size());
+  }
+}
+
+TEST_F(GraphicsScreenTest, MatchResultReplacesTheTextsInTheSameFrame) {
+  screen.showGameResult(GameResult::kResultX);
+  screen.showMatchResult(kTurnX);
+  SparePage box;
+  box.page.drawText(36, 252, frameRow('\xC9', '\xBB'));
+  for (const int y : {266, 280}) {
+    box.page.drawText(36, y, "\xBA");
+    box.page.drawText(153, y, "\xBA");
+  }
+  box.page.drawText(36, 294, frameRow('\xC8', '\xBC'));
+  box.page.drawText(63, 266, " X WINS ");
+  box.page.drawText(63, 280, " MATCH  ");
+  EXPECT_TRUE(regionMatches(box, {36, 239, 161, 294}));
+}
+
+TEST_F(GraphicsScreenTest, RunningFrameGoesThroughFourPhasesAndStartsAgainAtOne) {
+  const std::string h(1, '\xCD');
+  const std::string v(1, '\xBA');
+  const std::string tl(1, '\xC9'), tr(1, '\xBB'), bl(1, '\xC8'), br(1, '\xBC');
+  const std::string pair = h + h;
+  struct Phase {
+    std::string top;
+    std::vector<std::string> sides;
+    std::string bottom;
+  };
+  const std::vector<Phase> phases = {
+      {tl + "  " + pair + "  " + pair + "  " + pair + " ",
+       {v, " ", " ", v},
+       " " + pair + "  " + pair + "  " + pair + "  " + br},
+      {tl + h + "  " + pair + "  " + pair + "  " + h + tr,
+       {" ", " ", " ", " "},
+       bl + h + "  " + pair + "  " + pair + "  " + h + br},
+      {" " + pair + "  " + pair + "  " + pair + "  " + tr,
+       {" ", v, v, " "},
+       bl + "  " + pair + "  " + pair + "  " + pair + " "},
+      {"  " + pair + "  " + pair + "  " + pair + "  ",
+       {v, v, v, v},
+       "  " + pair + "  " + pair + "  " + pair + "  "},
+  };
+  screen.showGameResult(GameResult::kResultCats);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+      SCOPED_TRACE("phase " + std::to_string(p + 1));
+      ASSERT_EQ(screen.waitingPhase(), static_cast<int>(p + 1));
+      screen.animateResultFrame();
+      SparePage frame;
+      frame.page.drawText(36, 252, phases[p].top);
+      const std::array<std::pair<int, int>, 4> sides = {
+          {{36, 266}, {153, 266}, {36, 280}, {153, 280}}};
+      for (std::size_t i = 0; i < 4; ++i) {
+        frame.page.drawText(sides[i].first, sides[i].second, phases[p].sides[i]);
+      }
+      frame.page.drawText(36, 294, phases[p].bottom);
+      EXPECT_TRUE(regionMatches(frame, {36, 239, 161, 252}));
+      EXPECT_TRUE(regionMatches(frame, {36, 281, 161, 294}));
+      EXPECT_TRUE(regionMatches(frame, {36, 253, 44, 280}));
+      EXPECT_TRUE(regionMatches(frame, {153, 253, 161, 280}));
+    }
+  }
+  // A new result starts its frame at the first phase again.
+  screen.animateResultFrame();
+  screen.showGameResult(GameResult::kResultX);
+  EXPECT_EQ(screen.waitingPhase(), 1);
+}
+
+// --- Opening ------------------------------------------------------------------------------
+
+TEST_F(GraphicsScreenTest, OpeningSoundsItsFifteenNotesWithSoundOffAndIgnoresTheSpeed) {
+  speaker.playMusic("L32 N 10");
+  if (host.tones().empty()) GTEST_SKIP() << "the speaker sounds nothing in this build";
+  host.clearTones();
+
+  settings.soundOn = 0;
+  settings.speed = 1;
+  HostTime start = host.now();
+  screen.drawIntro();
+  const HostTime atSpeedOne = host.now() - start;
+  const auto& tones = host.tones();
+  ASSERT_EQ(tones.size(), 15u);
+  EXPECT_NEAR(tones.front().frequencyHz, 110, 1);
+  EXPECT_NEAR(tones.back().frequencyHz, 554, 1);
+  for (std::size_t i = 1; i < tones.size(); ++i) {
+    EXPECT_GT(tones[i].frequencyHz, tones[i - 1].frequencyHz);
+  }
+
+  settings.speed = 99;
+  screen.clearGameScreen();
+  start = host.now();
+  screen.drawIntro();
+  EXPECT_EQ(host.now() - start, atSpeedOne);
+}
+
+// --- The line cue's check marks, through the sound cues ----------------------------------
+
+TEST_F(GraphicsScreenTest, LineCueWithSoundOffLeavesItsThreeChecksStanding) {
+  settings.soundOn = 0;
+  SoundCues cues(speaker, settings, screen);
+  cues.playLineCue(kTurnX);
+  SparePage checks;
+  checks.page.drawText(36, 322, "\xFB ");
+  checks.page.drawText(54, 317, "\xFB ");
+  checks.page.drawText(72, 312, "\xFB ");
+  EXPECT_TRUE(pageMatches(checks.bits()));
+
+  settings.soundOn = 1;
+  screen.clearLineChecks();
+  cues.playLineCue(kTurnX);
+  EXPECT_TRUE(litPixels(bits()).empty()) << "with sound on the checks are gone after the notes";
+}
+
+}  // namespace
+}  // namespace terno
