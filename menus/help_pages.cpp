@@ -57,27 +57,30 @@ void HelpPages::loadHelpPage() {
   loadedPage_ = requestedPage_;
 }
 
+void drawHelpPageText(MenuContext& menu, const HelpPageText& page) {
+  Console& console = menu.console;
+  const std::string_view title = clipped(page.lines[1], kHelpTitleWidth);
+  setMenuColor(menu, menu_color::kTitle);
+  console.setPrintPosition(2, 40 - static_cast<int>(title.size()) / 2);
+  console.printText(title, true);
+  setMenuColor(menu, menu_color::kText);
+  const int lastLine = std::min(page.count, kHelpLastBodyRow - 1);
+  for (int k = 2; k <= lastLine; ++k) {
+    console.setPrintPosition(k + 1, kHelpBodyColumn);
+    console.printText(clipped(page.lines[static_cast<std::size_t>(k)], kHelpBodyWidth), true);
+  }
+  setMenuColor(menu, menu_color::kBottomLine);
+  console.setPrintPosition(24, 28);
+  console.printText("Press any key to Continue");
+}
+
 void HelpPages::showHelpPage() {
   Console& console = menu_.console;
   if (menu_.graphics()) console.setColor(15, 0);
   console.clearScreen();
   drawMenuFrame(menu_);
   loadHelpPage();
-
-  // A page longer or wider than the frame is shown as far as it fits.
-  const std::string_view title = clipped(page_.lines[1], kHelpTitleWidth);
-  setMenuColor(menu_, menu_color::kTitle);
-  console.setPrintPosition(2, 40 - static_cast<int>(title.size()) / 2);
-  console.printText(title, true);
-  setMenuColor(menu_, menu_color::kText);
-  const int lastLine = std::min(page_.count, kHelpLastBodyRow - 1);
-  for (int k = 2; k <= lastLine; ++k) {
-    console.setPrintPosition(k + 1, kHelpBodyColumn);
-    console.printText(clipped(page_.lines[static_cast<std::size_t>(k)], kHelpBodyWidth), true);
-  }
-  setMenuColor(menu_, menu_color::kBottomLine);
-  console.setPrintPosition(24, 28);
-  console.printText("Press any key to Continue");
+  drawHelpPageText(menu_, page_);
   waitMenuKey(menu_);
 }
 

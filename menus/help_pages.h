@@ -24,7 +24,6 @@ namespace terno {
 inline constexpr int kHelpPageCount = 6;
 inline constexpr int kMaxHelpLines = 30;  // the buffer's size
 inline constexpr int kMinHelpLines = 2;   // a title and at least one body line
-inline constexpr int kHelpFirstBodyRow = 3;
 inline constexpr int kHelpLastBodyRow = 23;
 inline constexpr int kHelpBodyColumn = 15;
 inline constexpr int kHelpBodyWidth = 64;   // columns 15 to 78, inside the frame
@@ -53,6 +52,10 @@ concept HelpItemSource = requires(Items items) {
 // Reads and checks one page's items; throws FileError naming fileName and the fault.
 template <HelpItemSource Items>
 HelpPageText readHelpPageText(Items& items, const std::string& fileName);
+
+// Writes a loaded page on a framed screen: the title centred on row 2, the body from row 3 at
+// column 15, the prompt on row 24. Whatever does not fit the frame is left out.
+void drawHelpPageText(MenuContext& menu, const HelpPageText& page);
 
 class HelpPages {
  public:
