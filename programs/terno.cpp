@@ -1,5 +1,6 @@
 // terno: the text edition, in a terminal.
 
+#include "platform/audio/sdl_audio_output.h"
 #include "platform/terminal/terminal_host.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
@@ -7,7 +8,7 @@
 int main() {
   using namespace terno;
   return runProgram("terno", [] {
-    TerminalHost host;
+    TerminalHost host(openAudioOutput());
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings, GameState& state,
                            Speaker&) -> std::unique_ptr<EditionScreen> {

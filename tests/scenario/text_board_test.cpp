@@ -78,8 +78,8 @@ TEST_F(TextBoardTest, PlanesTouchOnlyAtTheirCorners) {
   EXPECT_EQ(host.cellAt(8, 45).character, 0xBC);  // plane 1's bottom-right corner
   EXPECT_EQ(host.cellAt(9, 45).character, 0xC9);  // plane 2's top-left corner
   EXPECT_EQ(host.cellAt(9, 44).character, ' ');
-  // Printing the board never scrolls: the last line leaves the position on row 24.
-  EXPECT_EQ(console.printRow(), 24);
+  // Printing the board line by line never scrolls: its first line is still on row 2.
+  EXPECT_EQ(host.cellAt(2, 30).character, 0xC9);
 }
 
 TEST(TextEditionStartUp, TheFirstPollFindsTheEmptyBoardAtItsColumns) {
