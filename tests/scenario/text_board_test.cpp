@@ -84,9 +84,10 @@ TEST_F(TextBoardTest, PlanesTouchOnlyAtTheirCorners) {
 
 TEST(TextEditionStartUp, TheFirstPollFindsTheEmptyBoardAtItsColumns) {
   HeadlessHost host;
-  GameSession session(Edition::kText, host, makeTextScreen, {});
+  GameSession session(Edition::kText, host, makeTextScreen, {TERNO_HELP_DATA});
   bool checked = false;
-  host.check([&] {
+  // Enter keeps the start values in the variations menu and the games-per-match menu.
+  host.keys("\r\r").check([&] {
     std::vector<std::string> board = screenRegion(host, 1, 23, 30);
     // The board cursor may already stand in the centre cell.
     if (host.cellAt(12, 54).character == 0xDB) {
