@@ -155,7 +155,7 @@ class GameplaySession {
                   recording = screen.get();
                   return screen;
                 },
-                {}) {}
+                {TERNO_HELP_DATA}) {}
 
   GameSettings& settings() { return session.settings; }
   GameState& state() { return session.state; }
@@ -189,12 +189,32 @@ class GameplaySession {
   std::function<std::optional<PcKey>()> keySource;
 
  private:
+  // A key that opens a menu from the game is followed by the keys that lead straight back:
+  // "4 - Return to the Game" in the escape menu, "3" in the help menu, a key for each of the
+  // two help pages.
+  std::optional<PcKey> leadBackFromMenus(std::optional<PcKey> key) {
+    if (!key) return key;
+    const bool helpMenu = *key == charKey(0xB1) || *key == functionKey(1);
+    const bool helpPages = *key == charKey(0xB2) || *key == functionKey(10);
+    bool escapeMenu = *key == kEscKey;
+    for (int f = 2; f <= 9; ++f) escapeMenu = escapeMenu || *key == functionKey(f);
+    if (escapeMenu) menuReplies_ = {charKey('4')};
+    if (helpMenu) menuReplies_ = {charKey('3')};
+    if (helpPages) menuReplies_ = {kEnterKey, kEnterKey};
+    return key;
+  }
+
   std::optional<PcKey> nextKey() {
     GameState& state = session.state;
+    if (!menuReplies_.empty()) {
+      const PcKey reply = menuReplies_.front();
+      menuReplies_.erase(menuReplies_.begin());
+      return reply;
+    }
     if (onPoll) onPoll();
-    if (keySource) return keySource();
+    if (keySource) return leadBackFromMenus(keySource());
     if (interject) {
-      if (const std::optional<PcKey> key = interject()) return key;
+      if (const std::optional<PcKey> key = interject()) return leadBackFromMenus(key);
     }
     if (state.awaitingStart == 1) {
       if (!atPrompt_) {
@@ -254,6 +274,7 @@ class GameplaySession {
 
   int gamesToPlay_ = 1;
   bool atPrompt_ = false;
+  std::vector<PcKey> menuReplies_;  // the keys that lead back from a menu just opened
   int promptPoll_ = 0;
   std::array<std::size_t, 2> planStep_{0, 0};
   std::optional<MoveIdentity> idleMove_;
