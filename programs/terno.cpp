@@ -1,11 +1,13 @@
 // terno: the text edition, in a terminal.
 
 #include "platform/terminal/terminal_host.h"
+#include "programs/command_line.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace terno;
+  if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
     TerminalHost host;
     GameSession session(Edition::kText, host,
