@@ -3,10 +3,12 @@
 #include "graphics/graphics_edition_screen.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/window/window_host.h"
+#include "programs/command_line.h"
 #include "programs/game_session.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace terno;
+  if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
   return runProgram("gterno", [] {
     WindowHost host(openAudioOutput());
     // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
