@@ -1,5 +1,7 @@
 #include "core/player_move.h"
 
+#include <utility>
+
 #include "core/clocks.h"
 #include "core/main_loop.h"
 
@@ -54,28 +56,23 @@ MoveKey classifyMoveKey(std::string_view key) {
 
 void stepCursor(Game& game, CursorDirection direction) {
   GameState& state = game.state;
-  short* coordinate = nullptr;
-  short delta = 0;
-  switch (direction) {
-    case CursorDirection::kRowUp:
-      coordinate = &state.cursorRow, delta = -1;
-      break;
-    case CursorDirection::kRowDown:
-      coordinate = &state.cursorRow, delta = 1;
-      break;
-    case CursorDirection::kColumnLeft:
-      coordinate = &state.cursorColumn, delta = -1;
-      break;
-    case CursorDirection::kColumnRight:
-      coordinate = &state.cursorColumn, delta = 1;
-      break;
-    case CursorDirection::kPlaneUp:
-      coordinate = &state.cursorPlane, delta = -1;
-      break;
-    case CursorDirection::kPlaneDown:
-      coordinate = &state.cursorPlane, delta = 1;
-      break;
-  }
+  const auto [coordinate, delta] = [&]() -> std::pair<short*, short> {
+    switch (direction) {
+      case CursorDirection::kRowUp:
+        return {&state.cursorRow, -1};
+      case CursorDirection::kRowDown:
+        return {&state.cursorRow, 1};
+      case CursorDirection::kColumnLeft:
+        return {&state.cursorColumn, -1};
+      case CursorDirection::kColumnRight:
+        return {&state.cursorColumn, 1};
+      case CursorDirection::kPlaneUp:
+        return {&state.cursorPlane, -1};
+      case CursorDirection::kPlaneDown:
+        break;
+    }
+    return {&state.cursorPlane, 1};
+  }();
   const short moved = static_cast<short>(*coordinate + delta);
   if (moved < 1 || moved > 3) return;  // the cursor never wraps, and a refused step is silent
   *coordinate = moved;

@@ -156,3 +156,56 @@ TEST(LimitedPlaysGame, AMatchIsWonInTheFifthWonGameAndTheNextStartsFromNothing) 
 
 }  // namespace
 }  // namespace terno
+
+namespace terno {
+namespace {
+
+TEST(EndOfGamePrompt, IgnoresOtherKeysAndGoesOnAfterSOrAMenu) {
+  // Against a second person, so that each new game shows who starts it.
+  struct Case {
+    PcKey leave;
+    const char* what;
+  };
+  for (const Case& c : {Case{charKey('s'), "s"}, Case{kEscKey, "Esc"}, Case{functionKey(1), "F1"},
+                        Case{functionKey(10), "F10"}, Case{functionKey(5), "F5"}}) {
+    testing_support::GameplaySession game;
+    game.settings().opponentMode = kVersusPlayer;
+    game.settings().gameVariation = kVariationLimitedPlays;
+    game.settings().playsPerPlayer = 6;
+    game.seatX.plan = {5, 8, 12, 18, 19, 20};
+    game.seatO.plan = {1, 3, 9, 16, 21, 26};
+    const std::vector<PcKey> ignored = {charKey('x'), kEnterKey, charKey('5'), scanKey(scan::kUp),
+                                        kBackspaceKey};
+    std::size_t pressed = 0;
+    int promptPolls = 0;
+    bool sawNextGame = false;
+    game.interject = [&]() -> std::optional<PcKey> {
+      const GameState& state = game.state();
+      if (state.awaitingStart == 1) {
+        ++promptPolls;
+        if (pressed < ignored.size()) return ignored[pressed++];
+        if (pressed == ignored.size()) {
+          ++pressed;
+          return c.leave;
+        }
+        ADD_FAILURE() << c.what << " did not end the prompt";
+        throw ScriptFinished{};
+      }
+      if (pressed > ignored.size()) {
+        // The next game, on a fresh screen, started by O after the drawn first game.
+        sawNextGame = true;
+        EXPECT_EQ(game.host.textAt(23, 12, 19), "O STARTS") << c.what;
+        EXPECT_EQ(game.host.textAt(18, 11, 24), std::string(14, ' ')) << c.what;  // no frame
+        EXPECT_EQ(state.catsGames, 1) << c.what;
+        throw ScriptFinished{};
+      }
+      return std::nullopt;
+    };
+    game.runGames(2);
+    EXPECT_TRUE(sawNextGame) << c.what;
+    EXPECT_EQ(promptPolls, static_cast<int>(ignored.size()) + 1) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace terno
