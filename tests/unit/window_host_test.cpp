@@ -231,6 +231,15 @@ TEST_F(WindowHostTest, KeysComeFromTheEventQueueOnce) {
   EXPECT_EQ(readAllKeys(), std::vector<PcKey>{scanKey(73)});
 }
 
+TEST_F(WindowHostTest, AltEnterAndF11SwitchFullScreenAndReachNoGame) {
+  pushKeyDown(SDLK_F11);
+  EXPECT_TRUE(readAllKeys().empty());
+  EXPECT_TRUE(host.fullScreen());
+  pushKeyDown(SDLK_RETURN, KMOD_LALT);
+  EXPECT_TRUE(readAllKeys().empty());
+  EXPECT_FALSE(host.fullScreen());
+}
+
 TEST_F(WindowHostTest, WaitingForAKeyEndsWhenOneArrives) {
   pushKeyDown(SDLK_ESCAPE);
   const HostTime start = host.now();
