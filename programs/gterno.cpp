@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
                           return std::make_unique<GraphicsEditionScreen>(console, settings, state,
                                                                          speaker);
                         });
-    session.run();
+    try {
+      session.run();
+    } catch (const HostShutdown& shutdown) {
+      // Closing the window is the player's ordinary way out: no message for it.
+      if (shutdown.exitStatus() != 0) throw;
+    }
   });
 }

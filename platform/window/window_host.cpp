@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -138,6 +139,10 @@ void chooseWindowSize(int& width, int& height) {
   height = 540;
 }
 
+void restoreSignals() {
+  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
+}
+
 std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
@@ -159,8 +164,19 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   // The host handles the quit signals itself, so that they end the run like a closed window
   // but with the signal's exit status.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  pendingSignal = 0;
+  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    restoreSignals();
     throw std::runtime_error(sdlError("cannot open a window (is there a display?)"));
+  }
+  // With no display SDL falls back to drawing nowhere; a game nobody can see is no use, unless
+  // that driver was asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    restoreSignals();
+    throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
   }
   int width = options.width;
   int height = options.height;
@@ -170,6 +186,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   if (window_ == nullptr) {
     const std::string error = sdlError("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    restoreSignals();
     throw std::runtime_error(error);
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
@@ -184,13 +201,11 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    restoreSignals();
     throw std::runtime_error(error);
   }
   SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
   SDL_StartTextInput();
-
-  pendingSignal = 0;
-  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
 
   frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
   // The time of day at the host clock's zero, so that the game's clock text turns over exactly
@@ -201,7 +216,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
 }
 
 WindowHost::~WindowHost() {
-  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
+  restoreSignals();
   audio_.reset();
   SDL_StopTextInput();
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);

@@ -120,12 +120,12 @@ TEST(WindowRendering, GraphicsPageShowsEveryPixel) {
   EXPECT_EQ(framePixel(frame, 719, 349), kShadeOff);
 }
 
-// The host itself in SDL's offscreen video driver: it opens, presents, reads its window back,
+// The host itself in SDL's dummy video driver: it opens, presents, reads its window back,
 // takes keys from SDL's event queue and ends on a closed window or a signal.
 class WindowHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
   }
   WindowHostTest() : host(nullptr, WindowOptions{"TERNO test", 960, 720}) {}
@@ -229,6 +229,15 @@ TEST_F(WindowHostTest, KeysComeFromTheEventQueueOnce) {
             (std::vector<PcKey>{charKey('s'), scanKey(77), charKey('8'), scanKey(59), kEnterKey}));
   pushKeyDown(SDLK_KP_9);
   EXPECT_EQ(readAllKeys(), std::vector<PcKey>{scanKey(73)});
+}
+
+TEST_F(WindowHostTest, AltEnterAndF11SwitchFullScreenAndReachNoGame) {
+  pushKeyDown(SDLK_F11);
+  EXPECT_TRUE(readAllKeys().empty());
+  EXPECT_TRUE(host.fullScreen());
+  pushKeyDown(SDLK_RETURN, KMOD_LALT);
+  EXPECT_TRUE(readAllKeys().empty());
+  EXPECT_FALSE(host.fullScreen());
 }
 
 TEST_F(WindowHostTest, WaitingForAKeyEndsWhenOneArrives) {

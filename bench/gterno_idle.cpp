@@ -1,0 +1,193 @@
+// Prints gterno's start-up time, its CPU share while it waits for a key, and its peak memory.
+//
+//   bench_gterno_idle [--seconds N] [--cwd DIR] [--software] GTERNO
+//
+// gterno runs on the X display in DISPLAY, or on an Xvfb of its own when there is none. The
+// start-up time runs from the start of the program to its window being shown. The CPU share is
+// read from /proc twice: while the title waits (its marquee moving), and after Enter, when the
+// game waits for the first move. --software makes SDL draw without OpenGL. Needs xwininfo and
+// xdotool.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 14) utime = std::stol(field);
+    if (index == 15) return utime + std::stol(field);
+  }
+  return -1;
+}
+
+std::string statusField(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(name + ":", 0) == 0) {
+      const std::size_t start = line.find_first_not_of(" \t", name.size() + 1);
+      return start == std::string::npos ? "" : line.substr(start);
+    }
+  }
+  return "?";
+}
+
+// Runs a command quietly and returns its exit status.
+int run(const std::vector<std::string>& command) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+pid_t startXvfb(std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::freopen("/dev/null", "w", stderr);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[32] = {};
+  const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+  close(fds[0]);
+  if (got <= 0) return -1;
+  display = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+  return pid;
+}
+
+// CPU share of the process over the given time, in percent of one core.
+double cpuShare(pid_t pid, int seconds) {
+  const long before = cpuTicks(pid);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const long after = cpuTicks(pid);
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  if (before < 0 || after < 0) return -1;
+  return 100.0 * static_cast<double>(after - before) / sysconf(_SC_CLK_TCK) / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = 5;
+  std::string directory;
+  bool software = false;
+  int first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--software") == 0) {
+      software = true;
+    } else if (std::strcmp(argv[first], "--seconds") == 0 && first + 1 < argc) {
+      seconds = std::atoi(argv[++first]);
+    } else if (std::strcmp(argv[first], "--cwd") == 0 && first + 1 < argc) {
+      directory = argv[++first];
+    }
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: %s [--seconds N] [--cwd DIR] [--software] GTERNO\n", argv[0]);
+    return 2;
+  }
+  char program[4096];
+  if (realpath(argv[first], program) == nullptr) {
+    std::fprintf(stderr, "no program %s\n", argv[first]);
+    return 2;
+  }
+
+  pid_t xvfb = 0;
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::string display;
+    xvfb = startXvfb(display);
+    if (xvfb < 0) {
+      std::fprintf(stderr, "cannot start Xvfb\n");
+      return 1;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+  }
+  if (software) setenv("SDL_RENDER_DRIVER", "software", 1);
+
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+    std::freopen("/dev/null", "w", stderr);
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool shown = false;
+  while (Clock::now() - start < std::chrono::seconds(20)) {
+    if (run({"xdotool", "search", "--onlyvisible", "--name", "^TERNO$"}) == 0) {
+      shown = true;
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const double startUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!shown) {
+    std::fprintf(stderr, "gterno showed no window\n");
+    kill(pid, SIGTERM);
+    if (xvfb > 0) kill(xvfb, SIGTERM);
+    return 1;
+  }
+
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double title = cpuShare(pid, std::min(seconds, 3));
+  run({"xdotool", "search", "--name", "^TERNO$", "windowfocus"});
+  run({"xdotool", "key", "Return"});
+  std::this_thread::sleep_for(std::chrono::seconds(4));  // the title runs out, the game begins
+  const double waiting = cpuShare(pid, seconds);
+  const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+
+  std::printf("program:              %s%s\n", program, software ? " (software renderer)" : "");
+  std::printf("start-up to window:   %.0f ms\n", startUp);
+  std::printf("cpu on the title:     %.2f %% of one core\n", title);
+  if (running) {
+    std::printf("cpu waiting for a key: %.2f %% of one core (over %d s)\n", waiting, seconds);
+  } else {
+    std::printf("cpu waiting for a key: not measured, the program ended\n");
+  }
+  std::printf("peak memory:          %s\n", statusField(pid, "VmHWM").c_str());
+  std::printf("threads:              %s\n", statusField(pid, "Threads").c_str());
+
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
+  return running ? 0 : 1;
+}
