@@ -155,7 +155,7 @@ class GameplaySession {
                   recording = screen.get();
                   return screen;
                 },
-                {}) {}
+                {TERNO_HELP_DATA}) {}
 
   GameSettings& settings() { return session.settings; }
   GameState& state() { return session.state; }
@@ -191,6 +191,14 @@ class GameplaySession {
  private:
   std::optional<PcKey> nextKey() {
     GameState& state = session.state;
+    // The seats do not linger in the menus: back to the game at once from any menu screen
+    // (each draws the double frame from the top-left corner, which the game screen leaves blank).
+    if (host.cellAt(1, 2).character == 0xC9) {
+      const std::string title = host.textAt(2, 30, 50);
+      if (title.find("ESCAPE MENU") != std::string::npos) return charKey('4');
+      if (title.find("Help Menu") != std::string::npos) return charKey('3');
+      return charKey('x');  // a help page: any key
+    }
     if (onPoll) onPoll();
     if (keySource) return keySource();
     if (interject) {
