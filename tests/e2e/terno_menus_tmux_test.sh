@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# terno's menus in a real terminal: the setup menus at start, a few moves, the escape menu and
+# the variables form in the middle of a game, the help menu and pages, a game played to its
+# end, and the way out through "5 - Exit to DOS" with the terminal given back. Then a copy of
+# the program that finds no help files stops with a message naming the file.
+set -Eeuo pipefail
+trap 'echo "failed at line $LINENO" >&2' ERR
+TERNO="$(realpath "$1")"
+source "$(dirname "$0")/tmux_helpers.sh"
+WORK="$(mktemp -d)"
+cleanup() {
+  cleanup_tmux
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+key() {
+  tm send-keys -t e2e "$@"
+  sleep 0.25
+}
+# (grep without -q: with pipefail an early exit of grep would fail the pipeline.)
+screen_has() { tm capture-pane -p -t e2e | grep -F -- "$1" >/dev/null; }
+# wait_at ROW COLUMN TEXT: until the pane shows TEXT at that place (1-based).
+wait_at() {
+  local row="$1" column="$2" text="$3" i line
+  for ((i = 0; i < 300; i++)); do
+    line=$(pane_row "$row")
+    [ "${line:$((column - 1)):${#text}}" = "$text" ] && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for '$text' at row $row, column $column"
+}
+
+# An installed tree of our own: the program in bin/, the help files in share/terno/, and an
+# empty directory to start it from, so that it must find the files beside itself. (A copy also
+# keeps other tests that look for the built program by its path away from this one.)
+DATA="$(dirname "$0")/../../data"
+mkdir -p "$WORK/tree/bin" "$WORK/tree/share/terno" "$WORK/empty"
+cp "$TERNO" "$WORK/tree/bin/terno"
+cp "$DATA"/TERNO[1-6].TXT "$WORK/tree/share/terno/"
+
+start_shell 80 25
+run_in_pane "cd '$WORK/empty' && clear && '$WORK/tree/bin/terno'; echo exit-status=\$?"
+wait_for "GAME VARIATIONS"
+# Player vs Computer with a limited number of moves: the third choice.
+key Down
+key Down
+key Enter
+wait_for "SELECT LEVEL OF GAME MOVES"
+key Down
+key Down
+key Enter  # Expert: 6 moves each
+wait_for "SELECT GAMES PER MATCH"
+key F1  # F1 confirms and shows the rules of the chosen variation
+wait_for "RULES: LIMITED PLAYS"
+key x
+wait_for "SELECT GAMES PER MATCH"
+key Enter
+wait_for "╔════╤════╤════╗"
+screen_has "PLAYS" || fail "no plays panel"
+
+# A first move beside the centre (cell 13); the computer answers in the centre (cell 14).
+key Left
+key Enter
+wait_at 12 46 " X "
+wait_at 12 51 " O "
+
+# The escape menu; Esc there is a wrong entry.
+key Escape
+wait_for "ESCAPE MENU"
+key Escape
+wait_for "Incorrect Entry"
+key 3
+wait_for "CHANGE GAME VARIABLES"
+key Down
+key 1
+key Enter  # speed 1, the fastest
+wait_for "╔════╤════╤════╗"
+wait_at 12 46 " X "  # both marks drawn again
+wait_at 12 51 " O "
+
+# The help menu by F1 and the page on selecting a box, then the two pages of F10.
+key F1
+wait_for "Help Menu"
+key 2
+wait_for "HOW TO SELECT A BOX"
+key x
+wait_for "Help Menu"
+key 3
+wait_for "╔════╤════╤════╗"
+key F10
+wait_for "NOUGHTS AND CROSSES IN A CUBE"
+key x
+wait_for "KEYS"
+key x
+wait_for "╔════╤════╤════╗"
+
+# Play on to the end: a mark wherever the cursor finds an empty box.
+for ((i = 0; i < 120; i++)); do
+  screen_has "Press 'S'" && break
+  case $((i % 4)) in
+    0) key Enter ;;
+    1) key Right ;;
+    2) key Enter ;;
+    3) key Down ;;
+  esac
+  ((i % 12 == 11)) && key PageDown
+done
+screen_has "Press 'S'" || fail "the game did not come to its end"
+
+# From the end-of-game prompt, the escape menu and out.
+key Escape
+wait_for "5 - Exit to DOS"
+key 5
+wait_for "exit-status=0"
+expect_terminal_restored "after Exit to DOS"
+
+# A copy of the program with no help files anywhere near it.
+mkdir -p "$WORK/bare/bin"
+cp "$TERNO" "$WORK/bare/bin/terno"
+run_in_pane "clear; cd '$WORK/empty' && '$WORK/bare/bin/terno'; echo exit-status=\$?"
+# (The command line itself shows "exit-status=$?"; the status comes as a digit.)
+for ((i = 0; i < 200; i++)); do
+  screen_has "exit-status=1" && break
+  screen_has "GAME VARIATIONS" && break
+  sleep 0.05
+done
+if screen_has "GAME VARIATIONS"; then
+  echo "skipped the missing-file case: an installed copy of the help files was found"
+  key Escape
+else
+  screen_has "terno: TERNO1.TXT: the file cannot be found or opened" || fail "no message naming TERNO1.TXT"
+  screen_has "exit-status=1" || fail "a missing help file did not give a non-zero status"
+  expect_terminal_restored "after a missing help file"
+fi
+
+echo "terno menus tmux: 1 passed, 0 failed"
