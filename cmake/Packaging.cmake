@@ -6,6 +6,17 @@ install(FILES data/desktop/gterno.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/a
 install(FILES data/desktop/gterno.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The six help pages, where the programs look for them beside their own installed tree. The
+# build tree gets a copy at the same place relative to the programs, so that a built terno
+# finds them from any directory.
+set(TERNO_HELP_FILES)
+foreach(page RANGE 1 6)
+  list(APPEND TERNO_HELP_FILES data/TERNO${page}.TXT)
+  configure_file(data/TERNO${page}.TXT ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_DATADIR}/terno/TERNO${page}.TXT
+                 COPYONLY)
+endforeach()
+install(FILES ${TERNO_HELP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/terno)
+
 set(CPACK_PACKAGE_NAME terno)
 set(CPACK_PACKAGE_VENDOR "The TERNO developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-dimensional noughts and crosses, text and graphics editions")

@@ -242,6 +242,10 @@ std::string Console::readTextItem(int slot) {
   return reader(slot).readText();
 }
 
+bool Console::lastTextItemCut(int slot) {
+  return reader(slot).lastItemCut();
+}
+
 void Console::closeFile(int slot) {
   files_.erase(slot);
 }

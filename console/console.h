@@ -78,6 +78,8 @@ class Console {
   void openInputFile(int slot, const std::string& fileName);
   int readNumberItem(int slot);
   std::string readTextItem(int slot);
+  // Whether the last text item of the slot ended at the item limit, before its line did.
+  bool lastTextItemCut(int slot);
   void closeFile(int slot);
 
   [[noreturn]] void exitToSystem();

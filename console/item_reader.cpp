@@ -56,6 +56,7 @@ int ItemReader::readNumber() {
 }
 
 std::string ItemReader::readText() {
+  lastItemCut_ = false;
   skipBlanks();
   requireMore();
   std::string item;
@@ -63,7 +64,12 @@ std::string ItemReader::readText() {
     ++position_;
     while (!atEnd() && !peekIs('"')) {
       const char c = bytes_[position_++];
-      if (c != '\0' && item.size() < kMaxItemLength) item += c;
+      if (c == '\0') continue;
+      if (item.size() < kMaxItemLength) {
+        item += c;
+      } else {
+        lastItemCut_ = true;  // a quoted item beyond the limit loses its tail
+      }
     }
     if (peekIs('"')) ++position_;
     skipBlanks();
@@ -76,7 +82,10 @@ std::string ItemReader::readText() {
       consumeSeparator();
       return item;
     }
-    if (item.size() == kMaxItemLength) return item;  // the rest of the line is the next item
+    if (item.size() == kMaxItemLength) {
+      lastItemCut_ = true;  // the rest of the line is the next item
+      return item;
+    }
     ++position_;
     if (c != '\n' && c != '\0') item += c;
   }

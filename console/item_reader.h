@@ -32,6 +32,9 @@ class ItemReader {
   std::string readText();
 
   bool atEnd() const { return position_ >= bytes_.size(); }
+  // True when the last text item stopped at the item limit rather than at a separator: the rest
+  // of its line is still to come.
+  bool lastItemCut() const { return lastItemCut_; }
   const std::string& fileName() const { return fileName_; }
 
  private:
@@ -44,6 +47,7 @@ class ItemReader {
   std::string fileName_;
   std::string bytes_;
   std::size_t position_ = 0;
+  bool lastItemCut_ = false;
 };
 
 }  // namespace terno

@@ -3,17 +3,17 @@
 namespace terno {
 namespace {
 
-// Placeholder until the font is drawn: every character shows as a blank cell.
-constexpr Glyph kBlank{};
+// kGlyphs and kHasGlyph, made at build time from the console fonts.
+#include "font_table.inc"
 
 }  // namespace
 
-const Glyph& glyphFor(std::uint8_t) {
-  return kBlank;
+const Glyph& glyphFor(std::uint8_t code) {
+  return kGlyphs[code];
 }
 
 bool hasGlyph(std::uint8_t code) {
-  return code == ' ';
+  return kHasGlyph[code];
 }
 
 }  // namespace terno

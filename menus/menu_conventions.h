@@ -1,12 +1,47 @@
 #pragma once
-// The pieces every menu screen shares: the double-line frame, the wait for a key, the
-// "Incorrect Entry" notice, typing an item's number, and moving a choice marker.
+// The pieces every menu screen shares: the double-line frame, the colour roles, the wait for a
+// key, the "Incorrect Entry" notice, typing an item's number, and moving a choice marker.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "menus/menu_context.h"
 
 namespace terno {
+
+// Keys as pollKey returns them, in the forms the menus test.
+namespace menu_key {
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kEscape = "\x1B";
+inline constexpr std::string_view kBackspace = "\b";
+inline constexpr std::string_view kUp{"\0H", 2};
+inline constexpr std::string_view kDown{"\0P", 2};
+inline constexpr std::string_view kHelpMenu = "\xB1";   // what F1 delivers during a game
+inline constexpr std::string_view kHelpPages = "\xB2";  // what F10 delivers during a game
+}  // namespace menu_key
+
+// Colour roles of the graphics edition's menus, foreground on background 0. The text edition
+// shows everything in the one colour its start-up set.
+namespace menu_color {
+inline constexpr int kTitle = 15;
+inline constexpr int kText = 7;
+inline constexpr int kKeys = 15;  // key names inside an instruction, the opponent headings
+inline constexpr int kBottomLine = 15;
+inline constexpr int kValue = 9;  // the choice marker and typed values
+inline constexpr int kNotice = 15;
+}  // namespace menu_color
+
+// Sets the foreground of a colour role in the graphics edition; does nothing in the text edition.
+void setMenuColor(MenuContext& menu, int foreground);
+
+// Writes text at row, column in the colour of its role, without ending the line.
+void printMenuText(MenuContext& menu, int row, int column, std::string_view text, int role);
+
+// "Use ARROW KEYS (↑↓)" followed by the rest of an instruction, starting at row, column: the
+// key names in their own colour role.
+void printArrowKeysInstruction(MenuContext& menu, int row, int column, std::string_view before,
+                               std::string_view after);
 
 // A double-line box on columns 2 to 79 of rows 1 to 25; hides the text cursor. The bottom line
 // is written without ending the line, so the screen never scrolls.
@@ -14,5 +49,22 @@ void drawMenuFrame(MenuContext& menu);
 
 // Polls until a key comes, stores it in lastKey and returns it. Sleeps between polls.
 std::string waitMenuKey(MenuContext& menu);
+
+// The error tone and "Incorrect Entry" on row 24; the notice stays until the screen is cleared.
+void showIncorrectEntry(MenuContext& menu);
+
+// Reads keys for a numbered menu whose prompt already stands at promptRow, echoing each one
+// over the prompt's underscore, until a digit 1..highestDigit comes; returns that digit.
+std::string readMenuDigit(MenuContext& menu, int promptRow, int highestDigit);
+
+struct ChoiceMenuResult {
+  int choice = 1;
+  std::string key;  // the key that confirmed it: Enter, or F1 where the menu allows it
+};
+
+// Moves the "X" marker over the rows of a choice menu with the arrow keys (or 2 and 8), wrapping
+// at both ends, until Enter (or F1, if f1Confirms) confirms. Stores nothing itself.
+ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choiceRows,
+                               int markerColumn, int currentChoice, bool f1Confirms);
 
 }  // namespace terno

@@ -1,21 +1,37 @@
 #include "menus/menus.h"
 
-#include "menus/menu_conventions.h"
+#include "menus/escape_menu.h"
+#include "menus/help_menu.h"
+#include "menus/setup_menus.h"
 #include "menus/title_screen.h"
 
 namespace terno {
 
 Menus::Menus(MenuContext context) : context_(context) {}
 
-// The screens behind these entries arrive with the menus work; until then the game plays with
-// the start values of its settings and every menu key returns straight to the game.
 void Menus::showTitleScreen() {
   terno::showTitleScreen(context_);
 }
-void Menus::runVariationsMenu() {}
-void Menus::runEscapeMenu() {}
-void Menus::runHelpMenu() {}
-void Menus::showPagesOneAndTwo() {}
-void Menus::loadFirstHelpPage() {}
+
+void Menus::runVariationsMenu() {
+  terno::runVariationsMenu(context_, pages_);
+}
+
+void Menus::runEscapeMenu() {
+  terno::runEscapeMenu(context_, pages_);
+}
+
+void Menus::runHelpMenu() {
+  terno::runHelpMenu(context_, pages_);
+}
+
+void Menus::showPagesOneAndTwo() {
+  pages_.showPagesOneAndTwo();
+}
+
+void Menus::loadFirstHelpPage() {
+  pages_.requestPage(1);
+  pages_.loadHelpPage();
+}
 
 }  // namespace terno

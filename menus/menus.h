@@ -4,6 +4,7 @@
 // when the player is done; none of them calls back into a game. Changes that invalidate the
 // game or the match raise newGameRequested or newMatchRequested for the main loop.
 
+#include "menus/help_pages.h"
 #include "menus/menu_context.h"
 
 namespace terno {
@@ -28,9 +29,11 @@ class Menus {
   void loadFirstHelpPage();
 
   MenuContext& context() { return context_; }
+  HelpPages& helpPages() { return pages_; }
 
  private:
   MenuContext context_;
+  HelpPages pages_{context_};  // after context_, which it refers to
 };
 
 }  // namespace terno

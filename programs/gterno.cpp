@@ -1,8 +1,23 @@
 // gterno: the graphics edition, in a window.
 
-#include <iostream>
+#include "graphics/graphics_edition_screen.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/window/window_host.h"
+#include "programs/command_line.h"
+#include "programs/game_session.h"
 
-int main() {
-  std::cerr << "gterno: the graphics edition is not built yet\n";
-  return 1;
+int main(int argc, char** argv) {
+  using namespace terno;
+  if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
+  return runProgram("gterno", [] {
+    WindowHost host(openAudioOutput());
+    // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
+    GameSession session(Edition::kGraphics, host,
+                        [](Console& console, const GameSettings& settings, GameState& state,
+                           Speaker& speaker) -> std::unique_ptr<EditionScreen> {
+                          return std::make_unique<GraphicsEditionScreen>(console, settings, state,
+                                                                         speaker);
+                        });
+    session.run();
+  });
 }

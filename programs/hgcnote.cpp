@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include "notice/notice_program.h"
+#include "programs/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = terno::handleCommandLine(terno::Program::kHgcnote, argc, argv)) {
+    return *status;
+  }
   return terno::notice::runNotice(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -1,13 +1,16 @@
 // terno: the text edition, in a terminal.
 
+#include "platform/audio/sdl_audio_output.h"
 #include "platform/terminal/terminal_host.h"
+#include "programs/command_line.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace terno;
+  if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
-    TerminalHost host;
+    TerminalHost host(openAudioOutput());
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings, GameState& state,
                            Speaker&) -> std::unique_ptr<EditionScreen> {

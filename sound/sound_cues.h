@@ -19,6 +19,7 @@ class SoundCues {
   SoundCues(const SoundCues&) = delete;  // holds back-references
   SoundCues& operator=(const SoundCues&) = delete;
 
+  // side: kTurnX or kTurnO.
   void playCursorClick();
   void playMarkCue(short side);
   void playLineCue(short side);

@@ -4,6 +4,7 @@ namespace terno {
 namespace {
 
 constexpr char kCursorBlock = '\xDB';
+constexpr char kCheckMark = '\xFB';  // the square-root sign
 constexpr int kBoardColumn = 30;
 constexpr int kScoreColumn = 11;
 
@@ -140,35 +141,202 @@ void TextEditionScreen::setLineHighlight(const std::array<short, 3>& cells, bool
   }
 }
 
-// The scoreboard, the panels and the result arrive with the turns of the game.
-void TextEditionScreen::drawScorePart() {}
-void TextEditionScreen::showStatus(std::string_view, std::optional<std::string_view>) {
+void TextEditionScreen::printReverse(int row, int column, std::string_view text) {
+  console_.setColor(0, 7);
+  printAt(row, column, text);
+  console_.setColor(15, 0);
+}
+
+void TextEditionScreen::drawScorePart() {
+  for (int line = 1; line <= 23; ++line) {
+    console_.setPrintPosition(line, kScoreColumn);
+    console_.printText(scoreLines_[line], true);
+  }
+  // A counter still at 0 is left out, not shown as 0.
+  if (state_.gamesWonX > 0) printAt(16, 11, Console::numberText(state_.gamesWonX));
+  if (state_.gamesWonO > 0) printAt(16, 15, Console::numberText(state_.gamesWonO));
+  if (state_.catsGames > 0) printAt(16, 20, Console::numberText(state_.catsGames));
+  state_.highlightedSide = state_.turn;
+  if (state_.turn == kTurnX) {
+    printReverse(7, 14, " X ");
+  } else {
+    printReverse(7, 18, " O ");
+  }
+}
+
+void TextEditionScreen::showStatus(std::string_view first, std::optional<std::string_view> second) {
+  printAt(23, 12, first);
+  if (second) printAt(24, 12, *second);
   state_.statusShown = 1;
 }
+
 void TextEditionScreen::clearStatus() {
+  printAt(23, 12, repeat(' ', 13));
+  printAt(24, 12, repeat(' ', 13));
   state_.statusShown = 0;
 }
-void TextEditionScreen::showLineCount(short, int) {}
+
+void TextEditionScreen::showLineCount(short side, int count) {
+  if (side == kTurnX) {
+    console_.setPrintPosition(9, 13);
+    console_.printFormatted("###", count);
+  } else {
+    console_.setPrintPosition(9, 18);
+    console_.printNumber(count);
+  }
+}
+
 void TextEditionScreen::swapTurnHighlight() {
   state_.highlightedSide = static_cast<short>(1 - state_.highlightedSide);
+  if (state_.highlightedSide == kTurnX) {
+    printReverse(7, 14, " X ");
+    printAt(7, 18, " O ");
+  } else {
+    printAt(7, 14, " X ");
+    printReverse(7, 18, " O ");
+  }
 }
-void TextEditionScreen::removeTurnHighlight() {}
-void TextEditionScreen::showClockPanel(int, int) {}
-void TextEditionScreen::showClock(short, int) {}
-void TextEditionScreen::showTimeExpired() {}
-void TextEditionScreen::clearClockPanel() {}
-void TextEditionScreen::showPlaysPanel(int) {}
-void TextEditionScreen::showPlaysLeft(int) {}
-void TextEditionScreen::clearPlaysPanel() {}
-void TextEditionScreen::showLineCheck(int) {}
-void TextEditionScreen::clearLineChecks() {}
-void TextEditionScreen::showGamesWon(short, int) {}
-void TextEditionScreen::showCatsGames(int) {}
-void TextEditionScreen::showGameResult(GameResult) {}
-void TextEditionScreen::showMatchResult(short) {}
-void TextEditionScreen::clearPromptLines() {}
-void TextEditionScreen::showTuneCheck(int) {}
-void TextEditionScreen::showStartPrompt(bool) {}
-void TextEditionScreen::animateResultFrame() {}
+
+void TextEditionScreen::removeTurnHighlight() {
+  printAt(7, kScoreColumn, scoreLines_[7]);
+}
+
+void TextEditionScreen::showClockPanel(int secondsX, int secondsO) {
+  const bool versusPlayer = settings_.opponentMode == kVersusPlayer;
+  printAt(18, 12, "SECONDS");
+  printAt(19, 12, "REMAINING");
+  printAt(20, 15, versusPlayer ? "X   O" : "X");
+  console_.setPrintPosition(21, 13);
+  if (versusPlayer) {
+    console_.printFormatted("### ###", secondsX, secondsO);
+  } else {
+    console_.printFormatted("###", secondsX);
+  }
+}
+
+void TextEditionScreen::showClock(short side, int seconds) {
+  console_.setPrintPosition(21, side == kTurnX ? 13 : 17);
+  console_.printFormatted("###", seconds);
+}
+
+void TextEditionScreen::showTimeExpired() {
+  printAt(24, 26, "TIME EXPIRED");
+}
+
+void TextEditionScreen::clearClockPanel() {
+  printAt(18, 12, repeat(' ', 7));
+  printAt(19, 12, repeat(' ', 9));
+  printAt(20, 15, repeat(' ', 7));
+  printAt(21, 13, repeat(' ', 9));
+}
+
+void TextEditionScreen::showPlaysPanel(int playsLeft) {
+  printAt(19, 12, "PLAYS");
+  printAt(20, 12, "REMAINING");
+  showPlaysLeft(playsLeft);
+}
+
+void TextEditionScreen::showPlaysLeft(int playsLeft) {
+  console_.setPrintPosition(21, 11);
+  console_.printNumber(playsLeft);
+}
+
+void TextEditionScreen::clearPlaysPanel() {
+  printAt(19, 12, repeat(' ', 5));
+  printAt(20, 12, repeat(' ', 9));
+  printAt(21, 11, repeat(' ', 3));
+}
+
+void TextEditionScreen::showLineCheck(int k) {
+  printAt(23, 12 + 2 * (k - 1), std::string(1, kCheckMark) + " ");
+}
+
+void TextEditionScreen::clearLineChecks() {
+  printAt(23, 12, repeat(' ', 6));
+}
+
+void TextEditionScreen::showGamesWon(short side, int count) {
+  console_.setPrintPosition(16, side == kTurnX ? 11 : 15);
+  console_.printFormatted("##", count);
+}
+
+void TextEditionScreen::showCatsGames(int count) {
+  console_.setPrintPosition(16, 20);
+  console_.printNumber(count);
+}
+
+void TextEditionScreen::showGameResult(GameResult result) {
+  switch (result) {
+    case GameResult::kResultCats:
+      printReverse(14, 20, "CATS");
+      printAt(19, 14, "  CATS  ");
+      break;
+    case GameResult::kResultO:
+      printReverse(9, 18, Console::numberText(state_.linesO) + " ");
+      printReverse(14, 15, " O ");
+      printAt(19, 14, settings_.opponentMode == kVersusPlayer ? "PLAYER O" : "COMPUTER");
+      break;
+    case GameResult::kResultX: {
+      const bool wide = state_.linesX >= 10;
+      const std::string count = Console::formatNumbers(wide ? "###" : "##", {state_.linesX});
+      printReverse(9, wide ? 13 : 14, count + " ");
+      printReverse(14, 11, " X ");
+      printAt(19, 14, "PLAYER X");
+      break;
+    }
+  }
+  printAt(20, 14, result == GameResult::kResultCats ? "  GAME  " : "  WINS  ");
+}
+
+void TextEditionScreen::showMatchResult(short side) {
+  printAt(19, 14, side == kTurnX ? " X WINS " : " O WINS ");
+  printAt(20, 14, " MATCH  ");
+}
+
+void TextEditionScreen::clearPromptLines() {
+  printAt(23, 12, repeat(' ', 12));
+  printAt(24, 12, repeat(' ', 12));
+  printAt(25, 12, repeat(' ', 9));
+}
+
+void TextEditionScreen::showTuneCheck(int k) {
+  printAt(23, 11 + k, std::string(1, kCheckMark));
+}
+
+void TextEditionScreen::showStartPrompt(bool newMatch) {
+  framePhase_ = 1;
+  animateResultFrame();
+  printAt(23, 12, "Press 'S'   ");
+  printAt(24, 12, newMatch ? "to start    " : "to Start   ");
+  printAt(25, 12, newMatch ? "New Match" : "New Game");
+}
+
+// Four phases of a double-line frame around the result lines, its dashes seeming to travel
+// round it: rows 18 and 21 over columns 11..24, and the four side characters between.
+void TextEditionScreen::animateResultFrame() {
+  struct Phase {
+    const char* top;
+    const char* bottom;
+    char leftUpper, rightUpper, leftLower, rightLower;
+  };
+  static constexpr Phase kPhases[4] = {
+      {"\xC9  \xCD\xCD  \xCD\xCD  \xCD\xCD ", " \xCD\xCD  \xCD\xCD  \xCD\xCD  \xBC", '\xBA', ' ',
+       ' ', '\xBA'},
+      {"\xC9\xCD  \xCD\xCD  \xCD\xCD  \xCD\xBB", "\xC8\xCD  \xCD\xCD  \xCD\xCD  \xCD\xBC", ' ', ' ',
+       ' ', ' '},
+      {" \xCD\xCD  \xCD\xCD  \xCD\xCD  \xBB", "\xC8  \xCD\xCD  \xCD\xCD  \xCD\xCD ", ' ', '\xBA',
+       '\xBA', ' '},
+      {"  \xCD\xCD  \xCD\xCD  \xCD\xCD  ", "  \xCD\xCD  \xCD\xCD  \xCD\xCD  ", '\xBA', '\xBA',
+       '\xBA', '\xBA'},
+  };
+  const Phase& phase = kPhases[framePhase_ - 1];
+  printAt(18, 11, phase.top);
+  printAt(19, 11, std::string(1, phase.leftUpper));
+  printAt(19, 24, std::string(1, phase.rightUpper));
+  printAt(20, 11, std::string(1, phase.leftLower));
+  printAt(20, 24, std::string(1, phase.rightLower));
+  printAt(21, 11, phase.bottom);
+  framePhase_ = framePhase_ % 4 + 1;
+}
 
 }  // namespace terno

@@ -72,6 +72,8 @@ class TextEditionScreen final : public EditionScreen {
 
  private:
   void printAt(int row, int column, std::string_view text);
+  // In 0 on 7, then back to 15 on 0.
+  void printReverse(int row, int column, std::string_view text);
   void drawBoardPart();
   void drawScorePart();
 

@@ -46,6 +46,10 @@ class HeadlessHost final : public Host {
   // Called at every key poll, before the poll is answered.
   void setPollObserver(Check observer) { pollObserver_ = std::move(observer); }
 
+  // Called at every tone, after it is recorded: a test sees the screen as each note starts.
+  using ToneObserver = std::function<void(const Tone&)>;
+  void setToneObserver(ToneObserver observer) { toneObserver_ = std::move(observer); }
+
   // Ends the run with VirtualTimeLimit when the virtual clock passes this limit.
   void setVirtualTimeLimit(HostTime limit) { timeLimit_ = limit; }
 
@@ -55,7 +59,10 @@ class HeadlessHost final : public Host {
   void sleepUntil(HostTime until, bool wakeOnKey) override;
   std::optional<PcKey> readKey() override;
   Display& display() override { return display_; }
-  void playTone(const Tone& tone) override { tones_.push_back(tone); }
+  void playTone(const Tone& tone) override {
+    tones_.push_back(tone);
+    if (toneObserver_) toneObserver_(tone);
+  }
 
   // What the program left behind.
   const std::vector<Tone>& tones() const { return tones_; }
@@ -93,6 +100,7 @@ class HeadlessHost final : public Host {
   std::vector<Tone> tones_;
   KeySource keySource_;
   Check pollObserver_;
+  ToneObserver toneObserver_;
   int keyPolls_ = 0;
 };
 

@@ -286,9 +286,13 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::mov
   timeOfDayAtStart_ =
       std::chrono::seconds(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction -
       now();
+
+  // now() only reads the steady clock and start_, so the output may call it from its thread.
+  if (audio_) audio_->setClock([this] { return now(); });
 }
 
 TerminalHost::~TerminalHost() {
+  audio_.reset();  // stops the audio thread, which reads this host's clock
   restore();
 }
 

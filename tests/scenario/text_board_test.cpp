@@ -78,15 +78,16 @@ TEST_F(TextBoardTest, PlanesTouchOnlyAtTheirCorners) {
   EXPECT_EQ(host.cellAt(8, 45).character, 0xBC);  // plane 1's bottom-right corner
   EXPECT_EQ(host.cellAt(9, 45).character, 0xC9);  // plane 2's top-left corner
   EXPECT_EQ(host.cellAt(9, 44).character, ' ');
-  // Printing the board never scrolls: the last line leaves the position on row 24.
-  EXPECT_EQ(console.printRow(), 24);
+  // Printing the board line by line never scrolls: its first line is still on row 2.
+  EXPECT_EQ(host.cellAt(2, 30).character, 0xC9);
 }
 
 TEST(TextEditionStartUp, TheFirstPollFindsTheEmptyBoardAtItsColumns) {
   HeadlessHost host;
-  GameSession session(Edition::kText, host, makeTextScreen, {});
+  GameSession session(Edition::kText, host, makeTextScreen, {TERNO_HELP_DATA});
   bool checked = false;
-  host.check([&] {
+  // Enter keeps the start values in the variations menu and the games-per-match menu.
+  host.keys("\r\r").check([&] {
     std::vector<std::string> board = screenRegion(host, 1, 23, 30);
     // The board cursor may already stand in the centre cell.
     if (host.cellAt(12, 54).character == 0xDB) {

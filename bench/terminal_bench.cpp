@@ -1,0 +1,177 @@
+// Prints how terno behaves on a terminal: the time from start to its first screen, the time
+// from a key to the screen's answer, the bytes it writes per blink cycle of the cursor while it
+// waits, and its peak memory.
+//
+//   bench_terminal [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] PROGRAM
+//
+// The program runs on a pseudo-terminal of 80 x 25 in a UTF-8 locale. Enter is pressed until
+// the board shows (its box characters come through), then the program is left to blink, and
+// then 4 and 6 (cursor left and right) are typed one at a time, each once the screen is quiet.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/pty_program.h"
+
+namespace {
+
+using bench::Clock;
+using bench::Milliseconds;
+using bench::PtyProgram;
+
+// U+2564, the tee of the board's top edge: seen only once the board is drawn.
+constexpr std::string_view kBoardMark = "\xE2\x95\xA4";
+
+struct Options {
+  std::string directory;
+  std::string program;
+  int runs = 5;
+  int keys = 40;
+  int blinkSeconds = 6;
+};
+
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[at];
+}
+
+void measureStartUp(const Options& options) {
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (int run = 0; run < options.runs; ++run) {
+    PtyProgram program(options.program, options.directory);
+    if (!program.started()) break;
+    const std::string screen = program.readUntilQuiet(Milliseconds(150), Milliseconds(5000));
+    if (screen.empty() || !program.running()) {
+      std::printf("start-up to first screen: the program wrote nothing or ended\n");
+      return;
+    }
+    times.push_back(Milliseconds(program.lastByte() - program.startTime()).count());
+    bytes = screen.size();
+    program.stop();
+  }
+  if (times.empty()) return;
+  std::printf("start-up to first screen: median %.1f ms, slowest %.1f ms (%zu runs, %zu bytes)\n",
+              percentile(times, 0.5), percentile(times, 1.0), times.size(), bytes);
+}
+
+bool reachBoard(PtyProgram& program) {
+  std::string seen = program.readUntilQuiet(Milliseconds(300), Milliseconds(5000));
+  for (int press = 0; press < 8; ++press) {
+    if (seen.find(kBoardMark) != std::string::npos) return true;
+    program.type("\r");
+    seen += program.readUntilQuiet(Milliseconds(300), Milliseconds(3000));
+  }
+  return seen.find(kBoardMark) != std::string::npos;
+}
+
+// Every change of the cursor is one burst of output; on and off make one cycle.
+void measureBlink(PtyProgram& program, int seconds) {
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  std::size_t bytes = 0;
+  int bursts = 0;
+  Clock::time_point last{};
+  while (Clock::now() < end) {
+    const std::optional<std::string> chunk = program.readSome(Milliseconds(end - Clock::now()));
+    if (!chunk) break;
+    if (chunk->empty()) continue;
+    if (bursts == 0 || program.lastByte() - last > std::chrono::milliseconds(30)) ++bursts;
+    last = program.lastByte();
+    bytes += chunk->size();
+  }
+  if (bursts < 2) {
+    std::printf("bytes per blink cycle:    no blinking seen in %d s (%zu bytes)\n", seconds, bytes);
+    return;
+  }
+  std::printf("bytes per blink cycle:    %.1f (%d changes in %d s, %zu bytes)\n",
+              2.0 * static_cast<double>(bytes) / bursts, bursts, seconds, bytes);
+}
+
+void waitQuiet(PtyProgram& program, Milliseconds quiet) {
+  for (int i = 0; i < 100; ++i) {
+    const std::optional<std::string> chunk = program.readSome(quiet);
+    if (!chunk || chunk->empty()) return;
+  }
+}
+
+void measureKeys(PtyProgram& program, int keys) {
+  std::vector<double> latencies;
+  int unanswered = 0;
+  for (int key = 0; key < keys; ++key) {
+    waitQuiet(program, Milliseconds(40));
+    if (!program.type(key % 2 == 0 ? "6" : "4")) break;
+    const auto typed = Clock::now();
+    std::optional<std::string> answer;
+    while ((answer = program.readSome(Milliseconds(1000))) && answer->empty() &&
+           Clock::now() - typed < std::chrono::seconds(1)) {
+    }
+    if (!answer) break;
+    if (answer->empty()) {
+      ++unanswered;
+      continue;
+    }
+    latencies.push_back(Milliseconds(program.lastByte() - typed).count());
+    waitQuiet(program, Milliseconds(100));  // the rest of the answer, and the click
+  }
+  if (latencies.empty()) {
+    std::printf("key to screen:            no answer to %d keys\n", keys);
+    return;
+  }
+  std::printf(
+      "key to screen:            median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms"
+      " (%zu keys, %d unanswered)\n",
+      percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1.0),
+      latencies.size(), unanswered);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int at = 1;
+  for (; at + 1 < argc && std::strncmp(argv[at], "--", 2) == 0; at += 2) {
+    const std::string name = argv[at];
+    const char* value = argv[at + 1];
+    if (name == "--cwd") {
+      options.directory = value;
+    } else if (name == "--runs") {
+      options.runs = std::max(1, std::atoi(value));
+    } else if (name == "--keys") {
+      options.keys = std::max(1, std::atoi(value));
+    } else if (name == "--blink-seconds") {
+      options.blinkSeconds = std::max(1, std::atoi(value));
+    } else {
+      break;
+    }
+  }
+  if (at != argc - 1) {
+    std::fprintf(stderr,
+                 "usage: %s [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] PROGRAM\n",
+                 argv[0]);
+    return 2;
+  }
+  options.program = argv[at];
+  std::printf("program:                  %s\n", options.program.c_str());
+
+  measureStartUp(options);
+
+  PtyProgram program(options.program, options.directory);
+  if (!program.started()) {
+    std::perror("forkpty");
+    return 1;
+  }
+  if (!reachBoard(program)) {
+    std::printf("the board did not show; nothing more measured\n");
+    return 1;
+  }
+  program.drain(Milliseconds(1000));
+  measureBlink(program, options.blinkSeconds);
+  measureKeys(program, options.keys);
+  const long peakKiB = program.stop();
+  if (peakKiB >= 0) std::printf("peak memory:              %ld KiB\n", peakKiB);
+  return 0;
+}

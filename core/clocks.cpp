@@ -1,0 +1,34 @@
+#include "core/clocks.h"
+
+namespace terno {
+
+ClockTick advanceClocks(GameState& state, std::string_view timeOfDay) {
+  ClockTick tick;
+  if (timeOfDay == state.lastClockText) return tick;
+  tick.ticked = true;
+  state.lastClockText = std::string(timeOfDay);
+
+  --state.moveSecondsLeft;
+  if (state.moveSecondsLeft == 2) tick.warning = true;
+  if (state.moveSecondsLeft == 0) {
+    tick.timeUp = true;
+    state.moveTimedOut = 1;
+  }
+
+  short& gameSeconds = state.turn == kTurnX ? state.secondsLeftX : state.secondsLeftO;
+  --gameSeconds;
+  tick.side = state.turn;
+  tick.secondsLeft = gameSeconds;
+  if (gameSeconds <= 0) state.gameTimeExpired = 1;
+  return tick;
+}
+
+void tickClocks(Game& game) {
+  const ClockTick tick = advanceClocks(game.state, game.console.timeOfDay());
+  if (!tick.ticked) return;
+  if (tick.warning) game.sound.playMoveWarning();
+  if (tick.timeUp) game.sound.playMoveTimeUp();
+  game.screen.showClock(tick.side, tick.secondsLeft);
+}
+
+}  // namespace terno

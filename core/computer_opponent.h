@@ -1,0 +1,36 @@
+#pragma once
+// The computer's O. It looks one play ahead and remembers nothing: the centre if free; else the
+// cell that completes most O lines or blocks most X lines, completing winning equal counts;
+// else a random empty cell. It then walks the cursor there in plain sight, plane by plane, row
+// by row, column by column, and places its O.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "core/game.h"
+#include "core/player_move.h"
+
+namespace terno {
+
+using Board = std::array<short, kCellCount + 1>;
+
+// The cell the computer takes on this board (which must have an empty cell). randomUnit is
+// drawn from only when no line holds two equal marks and an empty cell.
+int chooseComputerCell(const Board& cells, const std::function<double()>& randomUnit);
+
+// The single steps of the walk from one cursor position to a cell: all plane steps first,
+// then the rows, then the columns.
+std::vector<CursorDirection> cursorWalk(const CellPosition& from, int target);
+
+// The computer's wait before and between the steps of its walk: 7 x speed delay units.
+void computerPause(Game& game);
+
+// Walks the cursor to the cell step by step, with a pause and a click after each, and leaves
+// it shown there. Also used for the automatic last play of a filled cube.
+void walkCursorTo(Game& game, int target);
+
+// One O placed by the computer; at least one cell must be empty.
+void computerMove(Game& game);
+
+}  // namespace terno

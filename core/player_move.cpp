@@ -1,0 +1,162 @@
+#include "core/player_move.h"
+
+#include <utility>
+
+#include "core/clocks.h"
+#include "core/main_loop.h"
+
+namespace terno {
+namespace {
+
+// The cursor stays shown for 6 x speed polls and hidden for 3 x speed.
+constexpr int kShownPolls = 6;
+constexpr int kCyclePolls = 9;
+
+short markOfPerson(const Game& game) {
+  const bool secondPerson =
+      game.settings.opponentMode == kVersusPlayer && game.state.turn == kTurnO;
+  return secondPerson ? kMarkO : kMarkX;
+}
+
+}  // namespace
+
+MoveKey classifyMoveKey(std::string_view key) {
+  struct Entry {
+    char digit;
+    char scan;
+    MoveKey meaning;
+  };
+  static constexpr Entry kCursorKeys[] = {
+      {'8', 'H', {MoveKeyAction::kStep, CursorDirection::kRowUp}},
+      {'2', 'P', {MoveKeyAction::kStep, CursorDirection::kRowDown}},
+      {'4', 'K', {MoveKeyAction::kStep, CursorDirection::kColumnLeft}},
+      {'6', 'M', {MoveKeyAction::kStep, CursorDirection::kColumnRight}},
+      {'9', 'I', {MoveKeyAction::kStep, CursorDirection::kPlaneUp}},
+      {'3', 'Q', {MoveKeyAction::kStep, CursorDirection::kPlaneDown}},
+      {'7', 'G', {MoveKeyAction::kCentre, CursorDirection::kRowUp}},
+  };
+  for (const Entry& entry : kCursorKeys) {
+    if (key == std::string_view(&entry.digit, 1)) return entry.meaning;
+    if (key.size() == 2 && key[0] == '\0' && key[1] == entry.scan) return entry.meaning;
+  }
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case kEscapeKey:
+      case kHelpMenuKey:
+      case kHelpPagesKey:
+        return {MoveKeyAction::kMenus};
+      case '\r':
+        return {MoveKeyAction::kPlace};
+      default:
+        break;
+    }
+  }
+  return {MoveKeyAction::kUnrecognised};
+}
+
+void stepCursor(Game& game, CursorDirection direction) {
+  GameState& state = game.state;
+  const auto [coordinate, delta] = [&]() -> std::pair<short*, short> {
+    switch (direction) {
+      case CursorDirection::kRowUp:
+        return {&state.cursorRow, -1};
+      case CursorDirection::kRowDown:
+        return {&state.cursorRow, 1};
+      case CursorDirection::kColumnLeft:
+        return {&state.cursorColumn, -1};
+      case CursorDirection::kColumnRight:
+        return {&state.cursorColumn, 1};
+      case CursorDirection::kPlaneUp:
+        return {&state.cursorPlane, -1};
+      case CursorDirection::kPlaneDown:
+        break;
+    }
+    return {&state.cursorPlane, 1};
+  }();
+  const short moved = static_cast<short>(*coordinate + delta);
+  if (moved < 1 || moved > 3) return;  // the cursor never wraps, and a refused step is silent
+  *coordinate = moved;
+  state.cursorCell =
+      static_cast<short>(cellNumber(state.cursorPlane, state.cursorRow, state.cursorColumn));
+  game.sound.playCursorClick();
+}
+
+void centreCursor(Game& game) {
+  GameState& state = game.state;
+  state.cursorPlane = 2;
+  state.cursorRow = 2;
+  state.cursorColumn = 2;
+  state.cursorCell = kCentreCell;
+  game.sound.playCursorClick();
+}
+
+void playerMove(Game& game) {
+  GameState& state = game.state;
+  EditionScreen& screen = game.screen;
+  const bool timed = game.settings.gameVariation == kVariationTimed;
+
+  int badKeyCount = 0;
+  int blinkCount = 0;
+  state.lastClockText = game.console.timeOfDay();
+  screen.showCursor();
+
+  for (;;) {
+    const int speed = game.settings.speed;  // the variables form may change it in the menus
+    ++blinkCount;
+    if (blinkCount > kShownPolls * speed && screen.cursorShown()) screen.hideCursor();
+    if (blinkCount > kCyclePolls * speed) {
+      blinkCount = 0;
+      screen.showCursor();
+    }
+    if (timed) {
+      tickClocks(game);
+      if (state.moveTimedOut == 1 || state.gameTimeExpired == 1) return;
+    }
+
+    state.lastKey = game.console.pollKey();
+    if (state.lastKey.empty()) {
+      game.console.waitPollPass();
+      continue;
+    }
+    if (state.statusShown == 1) screen.clearStatus();
+
+    const MoveKey key = classifyMoveKey(state.lastKey);
+    switch (key.action) {
+      case MoveKeyAction::kPlace: {
+        const short cell = state.cursorCell;
+        if (state.cells[cell] != kEmpty) {
+          screen.showStatus("Box Occupied", "Choose Again");
+          break;
+        }
+        const short mark = markOfPerson(game);
+        screen.drawMark(cell, mark);
+        state.cells[cell] = mark;
+        game.sound.playMarkCue(mark == kMarkO ? kTurnO : kTurnX);
+        screen.showCursor();
+        return;
+      }
+      case MoveKeyAction::kUnrecognised:
+        ++badKeyCount;
+        if (badKeyCount >= 2) screen.showStatus("For Help", "Press ESC");
+        break;
+      case MoveKeyAction::kStep:
+      case MoveKeyAction::kCentre:
+      case MoveKeyAction::kMenus:
+        badKeyCount = 0;
+        if (screen.cursorShown()) screen.hideCursor();
+        if (key.action == MoveKeyAction::kStep) {
+          stepCursor(game, key.direction);
+        } else if (key.action == MoveKeyAction::kCentre) {
+          centreCursor(game);
+        } else {
+          openMenusFromGame(game);
+          if (state.requestPending()) return;
+        }
+        screen.showCursor();
+        blinkCount = 0;
+        break;
+    }
+  }
+}
+
+}  // namespace terno

@@ -1,0 +1,35 @@
+#pragma once
+// A person's move: the board cursor steered through the cube with the cursor or digit keys,
+// blinking while the keyboard is polled, and a mark placed with Enter on an empty cell. The
+// same single steps carry the computer's cursor walk.
+
+#include <string_view>
+
+#include "core/game.h"
+
+namespace terno {
+
+enum class CursorDirection { kRowUp, kRowDown, kColumnLeft, kColumnRight, kPlaneUp, kPlaneDown };
+
+// What a key means during a move. Both Num Lock forms of the keypad are accepted.
+enum class MoveKeyAction { kStep, kCentre, kMenus, kPlace, kUnrecognised };
+
+struct MoveKey {
+  MoveKeyAction action = MoveKeyAction::kUnrecognised;
+  CursorDirection direction = CursorDirection::kRowUp;  // only for kStep
+};
+
+MoveKey classifyMoveKey(std::string_view key);
+
+// Moves the cursor one cell unless it stands at that edge of the cube, and clicks when it
+// moved. Neither hides nor shows the cursor.
+void stepCursor(Game& game, CursorDirection direction);
+
+// Puts the cursor on the centre cell, clicking even when it is there already.
+void centreCursor(Game& game);
+
+// Polls until the person has placed a mark at the cursor, a menu has raised a request flag, or
+// (timed games) the move or the game clock has run out.
+void playerMove(Game& game);
+
+}  // namespace terno

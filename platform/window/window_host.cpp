@@ -1,0 +1,402 @@
+#include "platform/window/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "graphics/font.h"
+
+namespace terno {
+namespace {
+
+// Signal handlers can only leave a note; the host looks at it between events. This is the
+// only process-wide variable of the window host, and only the handlers and the host touch it.
+volatile std::sig_atomic_t pendingSignal = 0;
+
+void onQuitSignal(int signal) {
+  pendingSignal = signal;
+}
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal is noticed within this time even when no event wakes the wait.
+constexpr HostTime kLongestWait = std::chrono::milliseconds(50);
+
+// The underline of emphasised text, on the second scan line from the bottom.
+constexpr int kUnderlineScanLine = 12;
+
+// How a text attribute looks on a monochrome monitor.
+struct Shades {
+  std::uint32_t ink = kShadeNormal;
+  std::uint32_t paper = kShadeOff;
+  bool underline = false;
+};
+
+Shades shadesOf(const TextCell& cell) {
+  const int foreground = cell.foreground();
+  const int background = cell.background();
+  Shades shades;
+  if (background != 0) {
+    // Reverse video: dark characters on a lit cell.
+    shades.paper = kShadeNormal;
+    shades.ink =
+        (foreground & 0x07) == 0 ? kShadeOff : (foreground >= 8 ? kShadeBright : kShadeNormal);
+    return shades;
+  }
+  if ((foreground & 0x07) == 0) {
+    shades.ink = kShadeOff;  // black on black: nothing shows
+    return shades;
+  }
+  shades.ink = foreground >= 8 ? kShadeBright : kShadeNormal;
+  // The monochrome card underlines the colour blue (1 and 9).
+  shades.underline = (foreground & 0x07) == 1;
+  return shades;
+}
+
+void renderText(const TextScreen& screen, bool cursorPhaseOn, bool textBlinkPhaseOn,
+                std::vector<std::uint32_t>& frame) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const TextCell& cell = screen.at(row, column);
+      const Shades shades = shadesOf(cell);
+      const bool showInk = !cell.blinking() || textBlinkPhaseOn;
+      const Glyph& glyph = glyphFor(cell.character);
+      const int left = (column - 1) * kGlyphWidth;
+      const int top = (row - 1) * kGlyphHeight;
+      for (int line = 0; line < kGlyphHeight; ++line) {
+        std::uint32_t* out = &frame[(top + line) * kFrameWidth + left];
+        const bool underlined = shades.underline && line == kUnderlineScanLine;
+        for (int x = 0; x < kGlyphWidth; ++x) {
+          const bool inked = showInk && (underlined || (glyph[line] & (0x100 >> x)) != 0);
+          out[x] = inked ? shades.ink : shades.paper;
+        }
+      }
+    }
+  }
+  const TextCursor& cursor = screen.cursor;
+  if (!cursor.visible || !cursorPhaseOn) return;
+  if (cursor.row < 1 || cursor.row > kScreenRows || cursor.column < 1 ||
+      cursor.column > kScreenColumns) {
+    return;
+  }
+  const Shades shades = shadesOf(screen.at(cursor.row, cursor.column));
+  const std::uint32_t ink = shades.ink == shades.paper ? kShadeNormal : shades.ink;
+  const int first = std::clamp(cursor.firstScanLine, 0, 31);
+  const int last = std::clamp(cursor.lastScanLine, 0, 31);
+  const int left = (cursor.column - 1) * kGlyphWidth;
+  const int top = (cursor.row - 1) * kGlyphHeight;
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    // A start below the end wraps round through the bottom of the cell, as on the PC.
+    const bool lit =
+        first <= last ? (line >= first && line <= last) : (line >= first || line <= last);
+    if (!lit) continue;
+    std::fill_n(&frame[(top + line) * kFrameWidth + left], kGlyphWidth, ink);
+  }
+}
+
+void renderPage(const GraphicsBits& page, std::vector<std::uint32_t>& frame) {
+  for (int y = 0; y < kPageHeight; ++y) {
+    std::uint32_t* out = &frame[y * kFrameWidth];
+    const std::uint8_t* bits = &page.bytes[y * GraphicsBits::kBytesPerRow];
+    for (int x = 0; x < kPageWidth; ++x) {
+      out[x] = (bits[x / 8] & (0x80 >> (x % 8))) != 0 ? kShadeBright : kShadeOff;
+    }
+  }
+  std::fill(frame.begin() + kPageHeight * kFrameWidth, frame.end(), kShadeOff);
+}
+
+HostTime wallClockTimeOfDay() {
+  const auto wallNow = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto fraction = std::chrono::duration_cast<HostTime>(
+      wallNow - std::chrono::system_clock::from_time_t(seconds));
+  return std::chrono::seconds(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction;
+}
+
+// The largest 4:3 window of a few comfortable sizes that fits on the desktop.
+void chooseWindowSize(int& width, int& height) {
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  constexpr int kWidths[] = {1440, 1200, 960, 720};
+  width = 960;
+  height = 720;
+  if (!known) return;
+  for (const int candidate : kWidths) {
+    if (candidate <= usable.w * 9 / 10 && candidate * 3 / 4 <= usable.h * 9 / 10) {
+      width = candidate;
+      height = candidate * 3 / 4;
+      return;
+    }
+  }
+  width = 720;
+  height = 540;
+}
+
+std::string sdlError(const std::string& what) {
+  return what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+void renderDisplay(const Display& display, bool cursorPhaseOn, bool textBlinkPhaseOn,
+                   std::vector<std::uint32_t>& frame) {
+  frame.resize(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+  if (display.mode == DisplayMode::kGraphics) {
+    renderPage(display.graphics, frame);
+  } else {
+    renderText(display.text, cursorPhaseOn, textBlinkPhaseOn, frame);
+  }
+}
+
+WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options)
+    : audio_(std::move(audio)) {
+  // The host handles the quit signals itself, so that they end the run like a closed window
+  // but with the signal's exit status.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(sdlError("cannot open a window (is there a display?)"));
+  }
+  int width = options.width;
+  int height = options.height;
+  if (width <= 0 || height <= 0) chooseWindowSize(width, height);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    const std::string error = sdlError("cannot open a window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(error);
+  }
+  SDL_SetWindowMinimumSize(window_, 360, 270);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr) {
+    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                kFrameWidth, kFrameHeight);
+  }
+  if (source_ == nullptr) {
+    const std::string error = sdlError("cannot draw in the window");
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(error);
+  }
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+
+  pendingSignal = 0;
+  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
+
+  frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
+  // The time of day at the host clock's zero, so that the game's clock text turns over exactly
+  // when the wall clock's second does.
+  timeOfDayAtStart_ = wallClockTimeOfDay() - now();
+  // The sound device places the tones on this host's clock.
+  if (audio_) audio_->setClock([this] { return now(); });
+}
+
+WindowHost::~WindowHost() {
+  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
+  audio_.reset();
+  SDL_StopTextInput();
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+HostTime WindowHost::now() {
+  return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
+}
+
+std::uint32_t WindowHost::windowId() const {
+  return SDL_GetWindowID(window_);
+}
+
+void WindowHost::checkSignals() {
+  const int signal = pendingSignal;
+  if (signal == 0) return;
+  pendingSignal = 0;
+  throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
+}
+
+void WindowHost::pumpEvents() {
+  lastPump_ = now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  keyTranslator_.endOfEvents(translated_);
+  keys_.insert(keys_.end(), translated_.begin(), translated_.end());
+  translated_.clear();
+}
+
+void WindowHost::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw HostShutdown("the window was closed", 0);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        throw HostShutdown("the window was closed", 0);
+      }
+      windowNeedsFrame_ = true;  // shown, exposed, resized, restored: draw it again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      windowNeedsFrame_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const WindowKeyAction action =
+          keyTranslator_.keyDown(event.key.keysym.sym, event.key.keysym.mod, translated_);
+      if (action == WindowKeyAction::kToggleFullScreen && event.key.repeat == 0) {
+        toggleFullScreen();
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      keyTranslator_.textInput(event.text.text, translated_);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::toggleFullScreen() {
+  const bool wanted = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullScreen_ = wanted;
+  }
+  windowNeedsFrame_ = true;
+}
+
+bool WindowHost::somethingBlinks() const {
+  if (display_.mode != DisplayMode::kText) return false;
+  if (display_.text.cursor.visible) return true;
+  return std::any_of(display_.text.cells.begin(), display_.text.cells.end(),
+                     [](const TextCell& cell) { return cell.blinking(); });
+}
+
+HostTime WindowHost::nextBlinkChange() const {
+  const auto t = std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
+  const HostTime cursorPhase = kCursorBlinkPhase;
+  const HostTime textPhase = kTextBlinkPhase;
+  return std::min((t / cursorPhase + 1) * cursorPhase, (t / textPhase + 1) * textPhase);
+}
+
+void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  for (;;) {
+    pumpEvents();
+    checkSignals();
+    if (wakeOnKey && !keys_.empty()) return;
+    present();
+    const HostTime current = now();
+    if (until <= current) return;
+    HostTime wait = std::min(until - current, kLongestWait);
+    if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, milliseconds)));
+  }
+}
+
+std::optional<PcKey> WindowHost::readKey() {
+  // A batch of polling passes comes within microseconds; the window is asked once for it.
+  if (now() - lastPump_ >= std::chrono::milliseconds(1)) pumpEvents();
+  checkSignals();
+  if (keys_.empty()) return std::nullopt;
+  const PcKey key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowHost::playTone(const Tone& tone) {
+  if (audio_) audio_->playTone(tone);
+}
+
+void WindowHost::present() {
+  const HostTime t = now();
+  const bool cursorPhase = (t / HostTime(kCursorBlinkPhase)) % 2 == 0;
+  const bool textPhase = (t / HostTime(kTextBlinkPhase)) % 2 == 0;
+  const bool blinkChanged =
+      (cursorPhase != lastCursorPhase_ || textPhase != lastTextBlinkPhase_) && somethingBlinks();
+  lastCursorPhase_ = cursorPhase;
+  lastTextBlinkPhase_ = textPhase;
+  if (!display_.changed && !windowNeedsFrame_ && !blinkChanged) return;
+  renderDisplay(display_, cursorPhase, textPhase, frame_);
+  SDL_UpdateTexture(source_, nullptr, frame_.data(), kFrameWidth * 4);
+  drawFrame();
+  SDL_RenderPresent(renderer_);
+  display_.changed = false;
+  windowNeedsFrame_ = false;
+  ++framesPresented_;
+}
+
+void WindowHost::drawFrame() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
+
+  // The largest 4:3 picture the window holds, centred.
+  int width = outputWidth;
+  int height = outputWidth * 3 / 4;
+  if (height > outputHeight) {
+    height = outputHeight;
+    width = outputHeight * 4 / 3;
+  }
+  const SDL_Rect target{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+  const SDL_Rect source{0, 0, kFrameWidth, sourceHeight};
+
+  // Enlarge by whole numbers first (every pixel the same size), then smooth only the last step.
+  const int scaleX = std::max(1, (width + kFrameWidth - 1) / kFrameWidth);
+  const int scaleY = std::max(1, (height + sourceHeight - 1) / sourceHeight);
+  const bool exact = scaleX * kFrameWidth == width && scaleY * sourceHeight == height;
+  const int scaledWidth = scaleX * kFrameWidth;
+  const int scaledHeight = scaleY * kFrameHeight;
+  bool twoSteps =
+      !exact && SDL_RenderTargetSupported(renderer_) && scaledWidth <= 4096 && scaledHeight <= 4096;
+  if (twoSteps &&
+      (scaled_ == nullptr || scaledWidth != scaledWidth_ || scaledHeight != scaledHeight_)) {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                scaledWidth, scaledHeight);
+    scaledWidth_ = scaledWidth;
+    scaledHeight_ = scaledHeight;
+    if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  }
+  twoSteps = twoSteps && scaled_ != nullptr;
+  if (twoSteps) {
+    const SDL_Rect enlarged{0, 0, scaledWidth, scaleY * sourceHeight};
+    SDL_SetRenderTarget(renderer_, scaled_);
+    SDL_RenderCopy(renderer_, source_, &source, &enlarged);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, scaled_, &enlarged, &target);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, source_, &source, &target);
+  }
+}
+
+std::vector<std::uint32_t> WindowHost::readWindowPixels(int& width, int& height) {
+  present();
+  renderDisplay(display_, lastCursorPhase_, lastTextBlinkPhase_, frame_);
+  SDL_UpdateTexture(source_, nullptr, frame_.data(), kFrameWidth * 4);
+  drawFrame();
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           width * 4) != 0) {
+    throw std::runtime_error(sdlError("cannot read the window back"));
+  }
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+}  // namespace terno

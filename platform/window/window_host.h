@@ -1,0 +1,114 @@
+#pragma once
+// WindowHost: the machine of the graphics edition, in one SDL2 window.
+//
+// The window shows either the 80 x 25 text screen, drawn with the 9 x 14 font in the shades of
+// a monochrome monitor (normal, bright, underlined, blinking and reverse text, the blinking
+// cursor in its scan lines), or the 720 x 348 graphics page. Either fills the window at a 4:3
+// display aspect, as a PC monitor shows both, with black bars where the window is another
+// shape. Pixels are first enlarged by whole numbers and only the last small step is smoothed,
+// so they stay crisp and evenly sized at any window size.
+//
+// A frame is presented only when the display changed, the window needs it, or something
+// blinks. Waiting sleeps in SDL_WaitEventTimeout and wakes for input; a waiting game uses
+// little CPU. Alt+Enter and F11 switch full screen; closing the window, SIGINT and SIGTERM end
+// the run through HostShutdown, and the window goes away in the destructor.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio_output.h"
+#include "platform/host.h"
+#include "platform/window/window_keys.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace terno {
+
+struct WindowOptions {
+  std::string title = "TERNO";
+  // The window's first size in screen pixels; 0 picks a 4:3 size that fits the desktop.
+  int width = 0;
+  int height = 0;
+};
+
+// The picture the window shows before it is scaled: one pixel of the text screen or the page
+// per element, 0xRRGGBB.
+inline constexpr int kFrameWidth = 720;
+inline constexpr int kFrameHeight = 350;  // the text screen; the page uses the top 348 rows
+inline constexpr std::uint32_t kShadeOff = 0x000000;
+inline constexpr std::uint32_t kShadeNormal = 0xAAAAAA;
+inline constexpr std::uint32_t kShadeBright = 0xFFFFFF;
+
+// The blink of the text cursor and of blinking text, as the monochrome card paces them.
+inline constexpr std::chrono::milliseconds kCursorBlinkPhase{267};
+inline constexpr std::chrono::milliseconds kTextBlinkPhase{533};
+
+// Draws the display into frame (kFrameWidth x kFrameHeight): the text screen with the given
+// blink phases, or the page. Pure, for the host and its tests.
+void renderDisplay(const Display& display, bool cursorPhaseOn, bool textBlinkPhaseOn,
+                   std::vector<std::uint32_t>& frame);
+
+class WindowHost final : public Host {
+ public:
+  // Throws std::runtime_error when no window can be opened (no display, no video driver).
+  explicit WindowHost(std::unique_ptr<AudioOutput> audio = nullptr, WindowOptions options = {});
+  ~WindowHost() override;
+
+  HostTime now() override;
+  HostTime timeOfDayAtStart() override { return timeOfDayAtStart_; }
+  void sleepUntil(HostTime until, bool wakeOnKey) override;
+  std::optional<PcKey> readKey() override;
+  Display& display() override { return display_; }
+  void playTone(const Tone& tone) override;
+
+  // Presents the display now if it changed (the game's waits do this on their own).
+  void present();
+
+  // What the window shows, read back from the renderer: 0xRRGGBB pixels, row by row, of the
+  // window's full drawable area (for the tests).
+  std::vector<std::uint32_t> readWindowPixels(int& width, int& height);
+  // The unscaled picture last presented.
+  const std::vector<std::uint32_t>& frame() const { return frame_; }
+  int framesPresented() const { return framesPresented_; }
+  bool fullScreen() const { return fullScreen_; }
+  std::uint32_t windowId() const;
+
+ private:
+  void pumpEvents();
+  void handleEvent(const SDL_Event& event);
+  void checkSignals();
+  bool somethingBlinks() const;
+  HostTime nextBlinkChange() const;
+  void drawFrame();
+  void toggleFullScreen();
+
+  Display display_;
+  std::unique_ptr<AudioOutput> audio_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;  // the frame, one texel per pixel
+  SDL_Texture* scaled_ = nullptr;  // the frame enlarged by whole numbers
+  int scaledWidth_ = 0;
+  int scaledHeight_ = 0;
+  WindowKeyTranslator keyTranslator_;
+  std::deque<PcKey> keys_;
+  std::vector<PcKey> translated_;
+  std::vector<std::uint32_t> frame_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  HostTime timeOfDayAtStart_{0};
+  HostTime lastPump_{0};
+  bool windowNeedsFrame_ = true;
+  bool lastCursorPhase_ = true;
+  bool lastTextBlinkPhase_ = true;
+  bool fullScreen_ = false;
+  int framesPresented_ = 0;
+};
+
+}  // namespace terno

@@ -1,0 +1,218 @@
+// The speaker's tones as samples: through the renderer directly, and through SDL's disk driver
+// as the game's audio output writes them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/audio/tone_renderer.h"
+
+namespace terno {
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// A stretch of samples where a tone sounds, as found in the output.
+struct HeardTone {
+  double startMs = 0;
+  double lengthMs = 0;
+  double frequencyHz = 0;
+  float peak = 0;
+};
+
+// Splits samples into tones: runs of sound separated by at least a millisecond of silence.
+std::vector<HeardTone> findTones(const std::vector<float>& samples, int rateHz) {
+  std::vector<HeardTone> tones;
+  const std::size_t gap = static_cast<std::size_t>(rateHz / 1000);
+  std::size_t i = 0;
+  while (i < samples.size()) {
+    if (samples[i] == 0.0f) {
+      ++i;
+      continue;
+    }
+    // A tone's first sample is zero by its phase, so it starts one sample before the first
+    // sound; it ends with the last sound before a gap.
+    const std::size_t first = i == 0 ? 0 : i - 1;
+    std::size_t last = i;
+    std::size_t silent = 0;
+    int risingEdges = 0;
+    float peak = 0;
+    for (std::size_t j = i; j < samples.size() && silent < gap; ++j) {
+      if (samples[j] == 0.0f) {
+        ++silent;
+        continue;
+      }
+      silent = 0;
+      if (j > 0 && samples[j - 1] < 0.0f && samples[j] > 0.0f) ++risingEdges;
+      peak = std::max(peak, std::abs(samples[j]));
+      last = j;
+    }
+    const double lengthS = static_cast<double>(last + 1 - first) / rateHz;
+    tones.push_back(HeardTone{1000.0 * static_cast<double>(first) / rateHz, 1000.0 * lengthS,
+                              risingEdges / lengthS, peak});
+    i = last + 1;
+  }
+  return tones;
+}
+
+TEST(ToneRenderer, TonesComeOutAtTheirTimesLengthsAndPitches) {
+  constexpr int kRate = 48000;
+  ToneRenderer renderer(kRate);
+  renderer.anchor(milliseconds(1000));  // the first sample stands for host time 1 s
+  struct Case {
+    double hz;
+    int startMs;
+    double lengthMs;
+  };
+  const Case cases[] = {{523, 1010, 437.5},
+                        {784, 1510, 218.75},
+                        {1047, 1760, 27.344},
+                        {110, 1800, 54.688},
+                        {800, 1900, 220}};
+  for (const Case& c : cases) {
+    renderer.add(Tone{c.hz, milliseconds(c.startMs),
+                      microseconds(static_cast<long long>(c.lengthMs * 1000))});
+  }
+  std::vector<float> samples(static_cast<std::size_t>(kRate * 1.2));
+  // Fetched in blocks of an awkward size, as a sound device would.
+  for (std::size_t at = 0; at < samples.size(); at += 997) {
+    renderer.render(
+        std::span<float>(samples).subspan(at, std::min<std::size_t>(997, samples.size() - at)));
+  }
+  EXPECT_TRUE(renderer.idle());
+
+  const std::vector<HeardTone> heard = findTones(samples, kRate);
+  ASSERT_EQ(heard.size(), std::size(cases));
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    const Case& c = cases[k];
+    EXPECT_NEAR(heard[k].startMs, c.startMs - 1000, 0.05) << c.hz;
+    EXPECT_NEAR(heard[k].lengthMs, c.lengthMs, 0.05) << c.hz;
+    // Whole cycles counted over a short tone: within a cycle.
+    EXPECT_NEAR(heard[k].frequencyHz, c.hz, 1.5 * 1000 / c.lengthMs + 0.01 * c.hz) << c.hz;
+    EXPECT_LE(heard[k].peak, kToneAmplitude * 1.1f) << c.hz;
+  }
+}
+
+TEST(ToneRenderer, EdgesFadeInsteadOfClicking) {
+  constexpr int kRate = 48000;
+  ToneRenderer renderer(kRate);
+  renderer.anchor(milliseconds(0));
+  renderer.add(Tone{1047, milliseconds(1), milliseconds(50)});
+  std::vector<float> samples(kRate / 10);
+  renderer.render(samples);
+  const std::size_t start = kRate / 1000;
+  const std::size_t end = start + static_cast<std::size_t>(kRate / 20);
+  // A tenth of a millisecond into the tone and before its end the level is still far down.
+  for (std::size_t i = start; i < start + 5; ++i) EXPECT_LT(std::abs(samples[i]), 0.05f) << i;
+  for (std::size_t i = end - 5; i < end; ++i) EXPECT_LT(std::abs(samples[i]), 0.05f) << i;
+  // In the middle the wave reaches its full level.
+  float peak = 0;
+  for (std::size_t i = start + kRate / 100; i < end - kRate / 100; ++i) {
+    peak = std::max(peak, std::abs(samples[i]));
+  }
+  EXPECT_NEAR(peak, kToneAmplitude, 0.02f);
+}
+
+TEST(ToneRenderer, ALateToneIsHeardWholeAndNeverOverlapsTheNext) {
+  constexpr int kRate = 8000;
+  ToneRenderer renderer(kRate);
+  renderer.anchor(milliseconds(0));
+  std::vector<float> samples(kRate / 10);  // 100 ms rendered before the tones arrive
+  renderer.render(samples);
+  renderer.add(Tone{440, milliseconds(90), milliseconds(40)});   // 10 ms late
+  renderer.add(Tone{880, milliseconds(125), milliseconds(20)});  // due inside the first
+  std::vector<float> more(kRate / 10);
+  renderer.render(more);
+  const std::vector<HeardTone> heard = findTones(more, kRate);
+  ASSERT_EQ(heard.size(), 1u);  // the two follow each other without a gap
+  EXPECT_NEAR(heard[0].startMs, 0, 0.2);
+  EXPECT_NEAR(heard[0].lengthMs, 60, 0.3);
+}
+
+// SDL's environment for one test, put back afterwards.
+class SdlEnvironment {
+ public:
+  explicit SdlEnvironment(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
+    if (driver != nullptr) {
+      ::setenv("SDL_AUDIODRIVER", driver, 1);
+    } else {
+      ::unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+  ~SdlEnvironment() {
+    if (saved_.empty()) {
+      ::unsetenv("SDL_AUDIODRIVER");
+    } else {
+      ::setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string saved_;
+};
+
+TEST(SdlAudioOutput, TheDiskDriverGetsTheTonesAtTheirLengthsAndPitches) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("terno_audio_" + std::to_string(::getpid()));
+  const SdlEnvironment environment("disk");
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open();
+  ASSERT_NE(output, nullptr) << "the disk driver should always open";
+  const int rate = output->sampleRateHz();
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto clock = [start] {
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  };
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(60));  // let the device's timeline settle on ours
+  const HostTime first = clock();
+  output->playTone(Tone{523, first, microseconds(218'750)});
+  output->playTone(Tone{784, first + milliseconds(250), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(250 + 55) + output->renderLead() * 2 +
+                              milliseconds(100));
+  output.reset();
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> samples;
+  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
+    samples.push_back(value / 32767.0f);
+  }
+  std::filesystem::remove(file);
+  const std::vector<HeardTone> heard = findTones(samples, rate);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
+  EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
+  EXPECT_NEAR(heard[1].startMs - heard[0].startMs, 250, 0.1);
+  EXPECT_NEAR(heard[0].frequencyHz, 523, 6);
+  EXPECT_NEAR(heard[1].frequencyHz, 784, 25);
+}
+
+TEST(SdlAudioOutput, WithoutADeviceThereIsNoOutputAndNothingOnStandardError) {
+  for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
+    const SdlEnvironment environment(driver);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open();
+    if (output) output->playTone(Tone{800, HostTime::zero(), milliseconds(10)});
+    output.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+        << (driver != nullptr ? driver : "the machine's own driver");
+    if (driver != nullptr) {
+      EXPECT_EQ(output, nullptr);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace terno

@@ -1,0 +1,266 @@
+#include "platform/window/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "graphics/font.h"
+#include "graphics/graphics_page.h"
+
+namespace terno {
+namespace {
+
+std::uint32_t framePixel(const std::vector<std::uint32_t>& frame, int x, int y) {
+  return frame[y * kFrameWidth + x];
+}
+
+// The shades of one text cell's 9 x 14 pixels, by row and column within the cell.
+std::uint32_t cellPixel(const std::vector<std::uint32_t>& frame, int row, int column, int line,
+                        int x) {
+  return framePixel(frame, (column - 1) * kGlyphWidth + x, (row - 1) * kGlyphHeight + line);
+}
+
+bool glyphBit(std::uint8_t code, int line, int x) {
+  return (glyphFor(code)[line] & (0x100 >> x)) != 0;
+}
+
+TEST(WindowRendering, MonochromeAttributesLookAsOnTheMonitor) {
+  Display display;
+  struct Case {
+    const char* what;
+    std::uint8_t attribute;
+    std::uint32_t ink;
+    std::uint32_t paper;
+    bool underline;
+  };
+  const Case cases[] = {
+      {"7 normal", makeAttribute(7, 0, false), kShadeNormal, kShadeOff, false},
+      {"15 bright", makeAttribute(15, 0, false), kShadeBright, kShadeOff, false},
+      {"11 bright", makeAttribute(11, 0, false), kShadeBright, kShadeOff, false},
+      {"9 bright underlined", makeAttribute(9, 0, false), kShadeBright, kShadeOff, true},
+      {"0 on 7 reverse", makeAttribute(0, 7, false), kShadeOff, kShadeNormal, false},
+      {"30 bright blinking, lit phase", makeAttribute(14, 0, true), kShadeBright, kShadeOff, false},
+  };
+  int column = 1;
+  for (const Case& c : cases) display.text.at(3, column++) = TextCell{'H', c.attribute};
+  std::vector<std::uint32_t> frame;
+  renderDisplay(display, true, true, frame);
+  column = 1;
+  for (const Case& c : cases) {
+    for (int line = 0; line < kGlyphHeight; ++line) {
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        const bool inked = glyphBit('H', line, x) || (c.underline && line == 12);
+        ASSERT_EQ(cellPixel(frame, 3, column, line, x), inked ? c.ink : c.paper)
+            << c.what << " line " << line << " x " << x;
+      }
+    }
+    ++column;
+  }
+  // In the dark phase blinking text is gone and the rest stays.
+  renderDisplay(display, true, false, frame);
+  for (int line = 0; line < kGlyphHeight; ++line) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      EXPECT_EQ(cellPixel(frame, 3, 6, line, x), kShadeOff);
+      EXPECT_EQ(cellPixel(frame, 3, 2, line, x), glyphBit('H', line, x) ? kShadeBright : kShadeOff);
+    }
+  }
+}
+
+TEST(WindowRendering, TextCursorShowsItsScanLinesWhileLit) {
+  struct Case {
+    const char* what;
+    TextCursor cursor;
+    int firstLit;
+    int lastLit;
+  };
+  const Case cases[] = {
+      {"full-cell block", {true, 10, 40, 0, 13}, 0, 13},
+      {"underline", {true, 10, 40, 12, 13}, 12, 13},
+      {"hidden", {false, 10, 40, 0, 13}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    Display display;
+    display.text.cursor = c.cursor;
+    std::vector<std::uint32_t> frame;
+    renderDisplay(display, true, true, frame);
+    for (int line = 0; line < kGlyphHeight; ++line) {
+      const bool lit = line >= c.firstLit && line <= c.lastLit;
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        EXPECT_EQ(cellPixel(frame, 10, 40, line, x), lit ? kShadeNormal : kShadeOff)
+            << c.what << " line " << line;
+      }
+    }
+    // The cursor blinks: in its dark phase the cell is as the text has it.
+    renderDisplay(display, false, true, frame);
+    for (int line = 0; line < kGlyphHeight; ++line) {
+      EXPECT_EQ(cellPixel(frame, 10, 40, line, 0), kShadeOff) << c.what;
+    }
+  }
+}
+
+TEST(WindowRendering, GraphicsPageShowsEveryPixel) {
+  Display display;
+  GraphicsPage page(display);
+  page.graphicsOn();
+  page.moveTo(0, 0);
+  page.lineTo(719, 347);
+  page.drawText(36, 343, "Box Occupied");
+  std::vector<std::uint32_t> frame;
+  renderDisplay(display, true, true, frame);
+  for (int y = 0; y < kPageHeight; ++y) {
+    for (int x = 0; x < kPageWidth; ++x) {
+      ASSERT_EQ(framePixel(frame, x, y), page.pixel(x, y) ? kShadeBright : kShadeOff)
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(framePixel(frame, 719, 349), kShadeOff);
+}
+
+// The host itself in SDL's offscreen video driver: it opens, presents, reads its window back,
+// takes keys from SDL's event queue and ends on a closed window or a signal.
+class WindowHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  WindowHostTest() : host(nullptr, WindowOptions{"TERNO test", 960, 720}) {}
+
+  void pushKeyDown(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+  }
+  void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+  std::vector<PcKey> readAllKeys() {
+    std::vector<PcKey> keys;
+    host.sleepUntil(host.now(), false);
+    while (const auto key = host.readKey()) keys.push_back(*key);
+    return keys;
+  }
+
+  WindowHost host;
+};
+
+TEST_F(WindowHostTest, TextScreenFillsTheWindowAtFourToThree) {
+  // A bright full block in each corner of the text screen, nothing else.
+  const std::uint8_t bright = makeAttribute(15, 0, false);
+  for (const auto& [row, column] : {std::pair{1, 1}, {1, 80}, {25, 1}, {25, 80}}) {
+    host.display().text.at(row, column) = TextCell{219, bright};
+  }
+  host.display().changed = true;
+  int width = 0;
+  int height = 0;
+  const auto pixels = host.readWindowPixels(width, height);
+  ASSERT_EQ(width, 960);
+  ASSERT_EQ(height, 720);
+  auto at = [&](int x, int y) { return pixels[y * width + x]; };
+  // One cell is 12 x 28.8 window pixels here: look inside each corner cell and just outside.
+  EXPECT_EQ(at(4, 10), kShadeBright);
+  EXPECT_EQ(at(955, 10), kShadeBright);
+  EXPECT_EQ(at(4, 710), kShadeBright);
+  EXPECT_EQ(at(955, 710), kShadeBright);
+  EXPECT_EQ(at(30, 10), kShadeOff);
+  EXPECT_EQ(at(4, 60), kShadeOff);
+  EXPECT_EQ(at(480, 360), kShadeOff);
+  EXPECT_GE(host.framesPresented(), 1);
+}
+
+TEST_F(WindowHostTest, GraphicsPageKeepsItsAspectInAWideWindow) {
+  SDL_SetWindowSize(SDL_GetWindowFromID(host.windowId()), 1000, 600);
+  GraphicsPage page(host.display());
+  page.graphicsOn();
+  page.clearGraphics();
+  // A filled band across the whole page, top to bottom at its left and right edges.
+  for (int x = 0; x < 20; ++x) {
+    page.moveTo(x, 0);
+    page.lineTo(x, 347);
+    page.moveTo(719 - x, 0);
+    page.lineTo(719 - x, 347);
+  }
+  int width = 0;
+  int height = 0;
+  const auto pixels = host.readWindowPixels(width, height);
+  ASSERT_EQ(width, 1000);
+  ASSERT_EQ(height, 600);
+  auto at = [&](int x, int y) { return pixels[y * width + x]; };
+  // The picture is 800 x 600, centred: black bars of 100 pixels either side.
+  EXPECT_EQ(at(50, 300), kShadeOff);
+  EXPECT_EQ(at(950, 300), kShadeOff);
+  EXPECT_EQ(at(105, 2), kShadeBright);
+  EXPECT_EQ(at(105, 597), kShadeBright);
+  EXPECT_EQ(at(894, 300), kShadeBright);
+  EXPECT_EQ(at(500, 300), kShadeOff);
+}
+
+TEST_F(WindowHostTest, PresentsOnlyWhenSomethingChanged) {
+  GraphicsPage page(host.display());
+  page.graphicsOn();  // nothing blinks on the page
+  host.sleepUntil(host.now() + std::chrono::milliseconds(5), false);
+  const int first = host.framesPresented();
+  for (int i = 0; i < 5; ++i) host.sleepUntil(host.now() + std::chrono::milliseconds(5), false);
+  EXPECT_EQ(host.framesPresented(), first);
+  page.plotPoint(10, 10);
+  host.sleepUntil(host.now() + std::chrono::milliseconds(5), false);
+  EXPECT_EQ(host.framesPresented(), first + 1);
+}
+
+TEST_F(WindowHostTest, KeysComeFromTheEventQueueOnce) {
+  pushKeyDown(SDLK_s);
+  pushText("s");
+  pushKeyDown(SDLK_RIGHT);
+  pushKeyDown(SDLK_KP_8, KMOD_NUM);
+  pushText("8");
+  pushKeyDown(SDLK_F1);
+  pushKeyDown(SDLK_RETURN);
+  EXPECT_EQ(readAllKeys(),
+            (std::vector<PcKey>{charKey('s'), scanKey(77), charKey('8'), scanKey(59), kEnterKey}));
+  pushKeyDown(SDLK_KP_9);
+  EXPECT_EQ(readAllKeys(), std::vector<PcKey>{scanKey(73)});
+}
+
+TEST_F(WindowHostTest, WaitingForAKeyEndsWhenOneArrives) {
+  pushKeyDown(SDLK_ESCAPE);
+  const HostTime start = host.now();
+  host.sleepUntil(start + std::chrono::seconds(5), true);
+  EXPECT_LT(host.now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(host.readKey(), kEscKey);
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheRun) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+  try {
+    host.sleepUntil(host.now() + std::chrono::milliseconds(10), false);
+    FAIL() << "the run went on";
+  } catch (const HostShutdown& shutdown) {
+    EXPECT_EQ(shutdown.exitStatus(), 0);
+  }
+}
+
+TEST_F(WindowHostTest, QuitSignalEndsTheRunWithItsStatus) {
+  std::raise(SIGTERM);
+  try {
+    host.sleepUntil(host.now() + std::chrono::milliseconds(10), false);
+    FAIL() << "the run went on";
+  } catch (const HostShutdown& shutdown) {
+    EXPECT_EQ(shutdown.exitStatus(), 128 + SIGTERM);
+  }
+}
+
+}  // namespace
+}  // namespace terno
