@@ -40,6 +40,9 @@ constexpr int kGamesTallyOBaseX = 74;
 constexpr int kCatsTallyBaseX = 123;
 constexpr int kGamesTallyBaseY = 202;
 
+// Where the line cue's three check marks stand, each followed by a blank.
+constexpr std::array<std::pair<int, int>, 3> kLineCheckAt = {{{36, 322}, {54, 317}, {72, 312}}};
+
 // The result box: 14 cells wide, the top row at y 252, the bottom at y 294.
 constexpr int kBoxLeft = 36;
 constexpr int kBoxRight = 153;
@@ -361,10 +364,6 @@ void GraphicsEditionScreen::clearPlaysPanel() {
 }
 
 // --- Check marks of the line cue and the game-over tune ----------------------------------
-
-namespace {
-constexpr std::array<std::pair<int, int>, 3> kLineCheckAt = {{{36, 322}, {54, 317}, {72, 312}}};
-}  // namespace
 
 void GraphicsEditionScreen::showLineCheck(int k) {
   if (k < 1 || k > 3) return;
