@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte chooses the order of number and text reads.
   const std::uint8_t pattern = data[0];
-  terno::ItemReader reader("FUZZ.TXT", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  terno::ItemReader reader("FUZZ.TXT",
+                           std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   try {
     for (int read = 0; !reader.atEnd(); ++read) {
       if (pattern & (1u << (read % 8))) {
