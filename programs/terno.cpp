@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace terno;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
-    TerminalHost host(openAudioOutput());
+    TerminalHost host(openAudioOutputInBackground());
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings, GameState& state,
                            Speaker&) -> std::unique_ptr<EditionScreen> {

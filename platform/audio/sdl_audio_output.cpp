@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace terno {
 namespace {
@@ -161,6 +162,46 @@ void SdlAudioOutput::fill(std::int16_t* samples, int count) {
 
 std::unique_ptr<AudioOutput> openAudioOutput() {
   return SdlAudioOutput::open();
+}
+
+namespace {
+
+class BackgroundAudioOutput final : public AudioOutput {
+ public:
+  BackgroundAudioOutput() : opener_([this] { open(); }) {}
+  ~BackgroundAudioOutput() override { opener_.join(); }
+  BackgroundAudioOutput(const BackgroundAudioOutput&) = delete;  // its thread refers to it
+  BackgroundAudioOutput& operator=(const BackgroundAudioOutput&) = delete;
+
+  void playTone(const Tone& tone) override {
+    const std::lock_guard lock(mutex_);
+    if (device_) device_->playTone(tone);
+  }
+
+  void setClock(HostClock clock) override {
+    const std::lock_guard lock(mutex_);
+    clock_ = clock;
+    if (device_) device_->setClock(std::move(clock));
+  }
+
+ private:
+  void open() {
+    std::unique_ptr<SdlAudioOutput> device = SdlAudioOutput::open();
+    const std::lock_guard lock(mutex_);
+    device_ = std::move(device);
+    if (device_ && clock_) device_->setClock(clock_);
+  }
+
+  std::mutex mutex_;
+  HostClock clock_;
+  std::unique_ptr<SdlAudioOutput> device_;
+  std::thread opener_;  // last: it starts once everything it touches exists
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> openAudioOutputInBackground() {
+  return std::make_unique<BackgroundAudioOutput>();
 }
 
 }  // namespace terno

@@ -65,4 +65,9 @@ class SdlAudioOutput final : public AudioOutput {
 // then plays silently and keeps every wait).
 std::unique_ptr<AudioOutput> openAudioOutput();
 
+// The same, opened on a thread of its own, so that the first screen need not wait for the sound
+// system's search for a device (a tenth of a second where there is none). Tones played before
+// the device is open are not heard. For a program that starts no other part of SDL meanwhile.
+std::unique_ptr<AudioOutput> openAudioOutputInBackground();
+
 }  // namespace terno

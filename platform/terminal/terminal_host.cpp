@@ -149,11 +149,15 @@ class TerminalHost::Screen {
       start_color();
       sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
       colours_ = sixteenColours_ || COLOR_PAIRS >= 64;
+      // ncurses ends every update in the colours of pair 0 and starts the next from there. Pair
+      // 0 is made the game's own text colour, bright white on black, so that a cursor blinking
+      // in it costs a character or two instead of two colour changes.
+      if (sixteenColours_) assume_default_colors(kCursesColour[7] + 8, kCursesColour[0]);
       const int foregrounds = sixteenColours_ ? 16 : 8;
       for (int fg = 0; fg < foregrounds && colours_; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {
-          const int pair = fg * 8 + bg;
-          if (pair == 0) continue;  // pair 0 is the terminal's own black on black default
+          const int pair = pairOf(fg, bg);
+          if (pair == 0) continue;
           init_pair(static_cast<short>(pair),
                     static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0)),
                     kCursesColour[bg]);
@@ -222,13 +226,25 @@ class TerminalHost::Screen {
   }
 
  private:
+  // The colour pair of a foreground (0-15, or 0-7 on 8-colour terminals) on a background. Pair 0
+  // is ncurses' default: bright white on black where there are 16 colours, else the terminal's
+  // own white on black, which black on black never uses.
+  int pairOf(int fg, int bg) const {
+    constexpr int kBrightWhiteOnBlack = 15 * 8;
+    const int pair = fg * 8 + bg;
+    if (!sixteenColours_) return pair;
+    if (pair == kBrightWhiteOnBlack) return 0;
+    if (pair == 0) return kBrightWhiteOnBlack;
+    return pair;
+  }
+
   void drawCell(int y, int x, const TextCell& cell) {
     attr_t attributes = A_NORMAL;
     int pair = 0;
     const int fg = cell.foreground();
     const int bg = cell.background();
     if (colours_) {
-      pair = (sixteenColours_ ? fg : (fg & 7)) * 8 + bg;
+      pair = pairOf(sixteenColours_ ? fg : (fg & 7), bg);
       if (!sixteenColours_ && fg >= 8) attributes |= A_BOLD;
     } else {
       if (bg != 0) attributes |= A_REVERSE;
