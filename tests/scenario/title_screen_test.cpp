@@ -10,9 +10,12 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/main_loop.h"
+#include "graphics/graphics_edition_screen.h"
 #include "menus/menus.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_host.h"
+#include "programs/game_session.h"
 #include "sound/speaker.h"
 
 namespace terno {
@@ -307,6 +310,39 @@ TEST(TitleScreen, MenusShowItAndItLeavesBrightOnBlack) {
   EXPECT_EQ(run.state.lastKey, "q");
   EXPECT_EQ(run.console.currentForeground(), 15);
   EXPECT_EQ(run.console.currentBackground(), 0);
+}
+
+// At start-up the graphics edition's title gives way to the variations menu on a cleared screen:
+// nothing of the title's frames, name box or credits is left around the menu.
+TEST(TitleScreen, TheVariationsMenuFollowsOnAClearedScreen) {
+  HeadlessHost host;
+  GameSession session(Edition::kGraphics, host,
+                      [](Console& console, const GameSettings& settings, GameState& state,
+                         Speaker& speaker) -> std::unique_ptr<EditionScreen> {
+                        return std::make_unique<GraphicsEditionScreen>(console, settings, state,
+                                                                       speaker);
+                      },
+                      {TERNO_HELP_DATA});
+  bool sawTitle = false;
+  bool sawMenu = false;
+  host.setKeySource([&]() -> std::optional<PcKey> {
+    if (host.textAt(8, 38, 42) == "TERNO") sawTitle = true;
+    if (host.textAt(2, 33, 47) != "GAME VARIATIONS") return std::nullopt;
+    sawMenu = true;
+    std::string screen;
+    for (int row = 1; row <= kScreenRows; ++row) screen += host.textAt(row, 1, kScreenColumns);
+    EXPECT_EQ(screen.find("TERNO"), std::string::npos);
+    EXPECT_EQ(screen.find("TIC TAC TOE"), std::string::npos);
+    EXPECT_EQ(screen.find("MIT"), std::string::npos);
+    EXPECT_EQ(screen.find('\xAF'), std::string::npos);  // the marquee's arrows
+    throw ScriptFinished{};
+  });
+  try {
+    startUp(session.game);
+  } catch (const ScriptFinished&) {
+  }
+  EXPECT_TRUE(sawTitle);
+  EXPECT_TRUE(sawMenu);
 }
 
 }  // namespace
