@@ -4,9 +4,10 @@
 //
 // gterno runs on the X display in DISPLAY, or on an Xvfb of its own when there is none. The
 // start-up time runs from the start of the program to its window being shown. The CPU share is
-// read from /proc twice: while the title waits (its marquee moving), and after Enter, when the
-// game waits for the first move. --software makes SDL draw without OpenGL. Needs xwininfo and
-// xdotool.
+// read from /proc three times: while the title waits (its marquee moving); after Enter, when the
+// variations menu waits for a choice; and after two more Enters (fill the cube, five games) and
+// the opening animation, when the game waits for the player's first move with its cursor
+// blinking. --software makes SDL draw without OpenGL. Needs xdotool.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -168,17 +169,23 @@ int main(int argc, char** argv) {
   const double title = cpuShare(pid, std::min(seconds, 3));
   run({"xdotool", "search", "--name", "^TERNO$", "windowfocus"});
   run({"xdotool", "key", "Return"});
-  std::this_thread::sleep_for(std::chrono::seconds(4));  // the title runs out, the game begins
-  const double waiting = cpuShare(pid, seconds);
+  std::this_thread::sleep_for(std::chrono::seconds(4));  // the title runs out, the menu waits
+  const double menu = cpuShare(pid, seconds);
+  run({"xdotool", "key", "Return"});  // the variations menu: fill the cube
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  run({"xdotool", "key", "Return"});                     // games per match: five
+  std::this_thread::sleep_for(std::chrono::seconds(8));  // the opening animation runs
+  const double move = cpuShare(pid, seconds);
   const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
 
   std::printf("program:              %s%s\n", program, software ? " (software renderer)" : "");
   std::printf("start-up to window:   %.0f ms\n", startUp);
   std::printf("cpu on the title:     %.2f %% of one core\n", title);
   if (running) {
-    std::printf("cpu waiting for a key: %.2f %% of one core (over %d s)\n", waiting, seconds);
+    std::printf("cpu at the menu:      %.2f %% of one core (over %d s)\n", menu, seconds);
+    std::printf("cpu waiting a move:   %.2f %% of one core (over %d s)\n", move, seconds);
   } else {
-    std::printf("cpu waiting for a key: not measured, the program ended\n");
+    std::printf("cpu at menu and move: not measured, the program ended\n");
   }
   std::printf("peak memory:          %s\n", statusField(pid, "VmHWM").c_str());
   std::printf("threads:              %s\n", statusField(pid, "Threads").c_str());

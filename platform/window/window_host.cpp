@@ -190,24 +190,20 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kFrameWidth, kFrameHeight);
-  }
-  if (source_ == nullptr) {
+  // The window's own pixels, written by the host; without the hint SDL would put a renderer
+  // behind them, which on a software OpenGL costs more than the whole game.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetWindowSurface(window_) == nullptr) {
     const std::string error = sdlError("cannot draw in the window");
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     restoreSignals();
     throw std::runtime_error(error);
   }
-  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
   SDL_StartTextInput();
 
   frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
+  shown_ = frame_;
   // The time of day at the host clock's zero, so that the game's clock text turns over exactly
   // when the wall clock's second does.
   timeOfDayAtStart_ = wallClockTimeOfDay() - now();
@@ -219,9 +215,6 @@ WindowHost::~WindowHost() {
   restoreSignals();
   audio_.reset();
   SDL_StopTextInput();
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  if (source_ != nullptr) SDL_DestroyTexture(source_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -342,18 +335,41 @@ void WindowHost::present() {
   lastTextBlinkPhase_ = textPhase;
   if (!display_.changed && !windowNeedsFrame_ && !blinkChanged) return;
   renderDisplay(display_, cursorPhase, textPhase, frame_);
-  SDL_UpdateTexture(source_, nullptr, frame_.data(), kFrameWidth * 4);
-  drawFrame();
-  SDL_RenderPresent(renderer_);
   display_.changed = false;
+  const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
+  const bool whole = windowNeedsFrame_ || sourceHeight != tapsForSourceHeight_;
   windowNeedsFrame_ = false;
+
+  // The rectangle of the picture that differs from what the window shows.
+  int firstRow = kFrameHeight;
+  int lastRow = -1;
+  int firstColumn = kFrameWidth;
+  int lastColumn = -1;
+  if (!whole) {
+    for (int row = 0; row < kFrameHeight; ++row) {
+      const std::uint32_t* now = &frame_[static_cast<std::size_t>(row) * kFrameWidth];
+      const std::uint32_t* before = &shown_[static_cast<std::size_t>(row) * kFrameWidth];
+      if (std::equal(now, now + kFrameWidth, before)) continue;
+      firstRow = std::min(firstRow, row);
+      lastRow = row;
+      const auto left = std::mismatch(now, now + kFrameWidth, before).first - now;
+      int right = kFrameWidth - 1;
+      while (now[right] == before[right]) --right;
+      firstColumn = std::min(firstColumn, static_cast<int>(left));
+      lastColumn = std::max(lastColumn, right);
+    }
+    if (lastRow < 0) return;  // redrawn, but the same picture: nothing to send
+  }
+  drawFrame(whole, firstRow, lastRow, firstColumn, lastColumn);
+  shown_ = frame_;
   ++framesPresented_;
 }
 
-void WindowHost::drawFrame() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+void WindowHost::drawFrame(bool whole, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const int outputWidth = surface->w;
+  const int outputHeight = surface->h;
   const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
 
   // The largest 4:3 picture the window holds, centred.
@@ -363,54 +379,135 @@ void WindowHost::drawFrame() {
     height = outputHeight;
     width = outputHeight * 4 / 3;
   }
-  const SDL_Rect target{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-  const SDL_Rect source{0, 0, kFrameWidth, sourceHeight};
+  if (width <= 0 || height <= 0) return;
+  const int left = (outputWidth - width) / 2;
+  const int top = (outputHeight - height) / 2;
 
-  // Enlarge by whole numbers first (every pixel the same size), then smooth only the last step.
-  const int scaleX = std::max(1, (width + kFrameWidth - 1) / kFrameWidth);
-  const int scaleY = std::max(1, (height + sourceHeight - 1) / sourceHeight);
-  const bool exact = scaleX * kFrameWidth == width && scaleY * sourceHeight == height;
-  const int scaledWidth = scaleX * kFrameWidth;
-  const int scaledHeight = scaleY * kFrameHeight;
-  bool twoSteps =
-      !exact && SDL_RenderTargetSupported(renderer_) && scaledWidth <= 4096 && scaledHeight <= 4096;
-  if (twoSteps &&
-      (scaled_ == nullptr || scaledWidth != scaledWidth_ || scaledHeight != scaledHeight_)) {
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                scaledWidth, scaledHeight);
-    scaledWidth_ = scaledWidth;
-    scaledHeight_ = scaledHeight;
-    if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  // Each window pixel covers 1/scale picture pixels; where that span crosses into the next
+  // picture pixel, the next one gets its share. Smaller than the picture, it takes the pixel
+  // under its centre.
+  auto buildTaps = [](std::vector<Tap>& taps, int outputs, int inputs) {
+    taps.assign(static_cast<std::size_t>(outputs), Tap{});
+    for (int out = 0; out < outputs; ++out) {
+      const long long start = static_cast<long long>(out) * inputs;  // in 1/outputs pixels
+      const long long end = start + inputs;
+      Tap& tap = taps[static_cast<std::size_t>(out)];
+      if (outputs < inputs) {
+        tap.first = static_cast<int>((start + end) / 2 / outputs);
+        continue;
+      }
+      tap.first = static_cast<int>(start / outputs);
+      const long long boundary = static_cast<long long>(tap.first + 1) * outputs;
+      if (end > boundary && tap.first + 1 < inputs) {
+        tap.nextShare = static_cast<int>(((end - boundary) * 256 + inputs / 2) / inputs);
+      }
+    }
+  };
+  if (width != tapsForWidth_ || height != tapsForHeight_ || sourceHeight != tapsForSourceHeight_) {
+    buildTaps(columnTaps_, width, kFrameWidth);
+    buildTaps(rowTaps_, height, sourceHeight);
+    tapsForWidth_ = width;
+    tapsForHeight_ = height;
+    tapsForSourceHeight_ = sourceHeight;
+    whole = true;
   }
-  twoSteps = twoSteps && scaled_ != nullptr;
-  if (twoSteps) {
-    const SDL_Rect enlarged{0, 0, scaledWidth, scaleY * sourceHeight};
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, source_, &source, &enlarged);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, scaled_, &enlarged, &target);
+
+  // The window pixels that the changed picture pixels reach, with one to spare on each side.
+  int x0 = 0;
+  int x1 = width - 1;
+  int y0 = 0;
+  int y1 = height - 1;
+  if (!whole) {
+    lastRow = std::min(lastRow, sourceHeight - 1);
+    if (firstRow > lastRow) return;
+    x0 = std::max(0,
+                  static_cast<int>(static_cast<long long>(firstColumn) * width / kFrameWidth) - 1);
+    x1 = std::min(
+        width - 1,
+        static_cast<int>(static_cast<long long>(lastColumn + 1) * width / kFrameWidth) + 1);
+    y0 =
+        std::max(0, static_cast<int>(static_cast<long long>(firstRow) * height / sourceHeight) - 1);
+    y1 =
+        std::min(height - 1,
+                 static_cast<int>(static_cast<long long>(lastRow + 1) * height / sourceHeight) + 1);
+  }
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  auto put = [&](int x, int y, std::uint32_t rgb) {
+    auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    if (direct) {
+      reinterpret_cast<std::uint32_t*>(row)[x] = 0xFF000000u | rgb;
+      return;
+    }
+    const std::uint32_t mapped =
+        SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    std::memcpy(row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel, &mapped,
+                surface->format->BytesPerPixel);
+  };
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  auto blend = [](std::uint32_t a, std::uint32_t b, int share) {
+    if (share == 0 || a == b) return a;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int ca = static_cast<int>((a >> shift) & 0xFF);
+      const int cb = static_cast<int>((b >> shift) & 0xFF);
+      out |= static_cast<std::uint32_t>((ca * (256 - share) + cb * share) >> 8) << shift;
+    }
+    return out;
+  };
+  for (int y = y0; y <= y1; ++y) {
+    const Tap& rowTap = rowTaps_[static_cast<std::size_t>(y)];
+    const std::uint32_t* upper = &frame_[static_cast<std::size_t>(rowTap.first) * kFrameWidth];
+    const std::uint32_t* lower = rowTap.nextShare > 0 ? upper + kFrameWidth : upper;
+    for (int x = x0; x <= x1; ++x) {
+      const Tap& columnTap = columnTaps_[static_cast<std::size_t>(x)];
+      const int c = columnTap.first;
+      const int d = columnTap.nextShare > 0 ? c + 1 : c;
+      const std::uint32_t above = blend(upper[c], upper[d], columnTap.nextShare);
+      const std::uint32_t below = blend(lower[c], lower[d], columnTap.nextShare);
+      put(left + x, top + y, blend(above, below, rowTap.nextShare));
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source_, &source, &target);
+    const SDL_Rect changed{left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1};
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
   }
 }
 
 std::vector<std::uint32_t> WindowHost::readWindowPixels(int& width, int& height) {
   present();
-  renderDisplay(display_, lastCursorPhase_, lastTextBlinkPhase_, frame_);
-  SDL_UpdateTexture(source_, nullptr, frame_.data(), kFrameWidth * 4);
-  drawFrame();
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) throw std::runtime_error(sdlError("cannot read the window back"));
+  width = surface->w;
+  height = surface->h;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           width * 4) != 0) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
     throw std::runtime_error(sdlError("cannot read the window back"));
   }
-  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t value = 0;
+      std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
+                  surface->format->BytesPerPixel);
+      std::uint8_t r = 0;
+      std::uint8_t g = 0;
+      std::uint8_t b = 0;
+      SDL_GetRGB(value, surface->format, &r, &g, &b);
+      pixels[static_cast<std::size_t>(y) * width + x] =
+          (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return pixels;
 }
 

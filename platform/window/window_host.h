@@ -5,13 +5,18 @@
 // a monochrome monitor (normal, bright, underlined, blinking and reverse text, the blinking
 // cursor in its scan lines), or the 720 x 348 graphics page. Either fills the window at a 4:3
 // display aspect, as a PC monitor shows both, with black bars where the window is another
-// shape. Pixels are first enlarged by whole numbers and only the last small step is smoothed,
-// so they stay crisp and evenly sized at any window size.
+// shape. Each window pixel takes the share of the one or two picture pixels it covers in each
+// direction, so pixels stay crisp and evenly sized at any window size, and only the seams
+// between them are shaded.
 //
 // A frame is presented only when the display changed, the window needs it, or something
-// blinks. Waiting sleeps in SDL_WaitEventTimeout and wakes for input; a waiting game uses
-// little CPU. Alt+Enter and F11 switch full screen; closing the window, SIGINT and SIGTERM end
-// the run through HostShutdown, and the window goes away in the destructor.
+// blinks, and then only the rectangle that changed is scaled and sent to the window: a
+// blinking cursor costs a few thousand pixels, not the whole window. The scaling is done here
+// on the CPU into SDL's window surface rather than by a renderer, because on a machine without
+// a graphics card the renderer's every frame runs through a software OpenGL and costs far more
+// than the little that changed. Waiting sleeps in SDL_WaitEventTimeout and wakes for input; a
+// waiting game uses little CPU. Alt+Enter and F11 switch full screen; closing the window, SIGINT
+// and SIGTERM end the run through HostShutdown, and the window goes away in the destructor.
 
 #include <chrono>
 #include <cstdint>
@@ -25,8 +30,7 @@
 #include "platform/window/window_keys.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace terno {
@@ -71,8 +75,10 @@ class WindowHost final : public Host {
   // Presents the display now if it changed (the game's waits do this on their own).
   void present();
 
-  // What the window shows, read back from the renderer: 0xRRGGBB pixels, row by row, of the
-  // window's full drawable area (for the tests).
+  // Draws the whole window again at the next present, as after it was uncovered.
+  void redrawWholeWindow() { windowNeedsFrame_ = true; }
+  // What the window shows (after presenting any change), read back from its surface: 0xRRGGBB
+  // pixels, row by row, of the window's full drawable area (for the tests).
   std::vector<std::uint32_t> readWindowPixels(int& width, int& height);
   // The unscaled picture last presented.
   const std::vector<std::uint32_t>& frame() const { return frame_; }
@@ -86,21 +92,32 @@ class WindowHost final : public Host {
   void checkSignals();
   bool somethingBlinks() const;
   HostTime nextBlinkChange() const;
-  void drawFrame();
+  // Scales the picture's rows firstRow..lastRow and columns firstColumn..lastColumn (inclusive)
+  // into the window surface and sends that rectangle to the window; the whole window (bars
+  // included) when whole is set.
+  void drawFrame(bool whole, int firstRow, int lastRow, int firstColumn, int lastColumn);
   void toggleFullScreen();
 
   Display display_;
   std::unique_ptr<AudioOutput> audio_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* source_ = nullptr;  // the frame, one texel per pixel
-  SDL_Texture* scaled_ = nullptr;  // the frame enlarged by whole numbers
-  int scaledWidth_ = 0;
-  int scaledHeight_ = 0;
+  // For each window column (row) of the picture: the first picture column (row) it covers and
+  // the share, out of 256, that the next one has in it. Rebuilt when the window's size or the
+  // picture's height changes.
+  struct Tap {
+    int first = 0;
+    int nextShare = 0;
+  };
+  std::vector<Tap> columnTaps_;
+  std::vector<Tap> rowTaps_;
+  int tapsForWidth_ = 0;
+  int tapsForHeight_ = 0;
+  int tapsForSourceHeight_ = 0;
   WindowKeyTranslator keyTranslator_;
   std::deque<PcKey> keys_;
   std::vector<PcKey> translated_;
   std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> shown_;  // the picture the window shows now
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
   HostTime lastPump_{0};

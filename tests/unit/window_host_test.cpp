@@ -217,6 +217,51 @@ TEST_F(WindowHostTest, PresentsOnlyWhenSomethingChanged) {
   EXPECT_EQ(host.framesPresented(), first + 1);
 }
 
+TEST_F(WindowHostTest, ChangedRectanglesLookLikeTheWholeWindowDrawnAgain) {
+  // At a size that is no whole multiple of the page, where window pixels straddle page pixels
+  // and the edges of a changed rectangle are easiest to get wrong.
+  SDL_SetWindowSize(SDL_GetWindowFromID(host.windowId()), 1000, 750);
+  GraphicsPage page(host.display());
+  page.graphicsOn();
+  page.clearGraphics();
+  for (int y = 20; y < 340; y += 7) {
+    page.moveTo(30, y);
+    page.lineTo(700, 347 - y);
+  }
+  int width = 0;
+  int height = 0;
+  host.readWindowPixels(width, height);
+  // A cursor's outline blinks on and off, a mark appears, a band is inverted.
+  page.setDrawMode(kModeInvert);
+  for (int blink = 0; blink < 3; ++blink) {
+    page.moveTo(398, 189);
+    page.lineTo(441, 157);
+    page.lineTo(527, 157);
+    page.lineTo(484, 189);
+    page.lineTo(398, 189);
+    host.readWindowPixels(width, height);
+  }
+  page.setDrawMode(kModeDraw);
+  page.moveTo(353, 41);
+  page.lineTo(481, 12);
+  host.readWindowPixels(width, height);
+  page.setDrawMode(kModeInvert);
+  for (int y = 59; y <= 71; ++y) {
+    page.moveTo(56, y);
+    page.lineTo(104, y);
+  }
+  page.setDrawMode(kModeDraw);
+  const int framesBefore = host.framesPresented();
+  const auto piecewise = host.readWindowPixels(width, height);
+  EXPECT_EQ(host.framesPresented(), framesBefore + 1);
+  host.redrawWholeWindow();
+  const auto whole = host.readWindowPixels(width, height);
+  ASSERT_EQ(piecewise.size(), whole.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) differing += piecewise[i] != whole[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(WindowHostTest, KeysComeFromTheEventQueueOnce) {
   pushKeyDown(SDLK_s);
   pushText("s");
