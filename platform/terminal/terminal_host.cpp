@@ -143,6 +143,7 @@ class TerminalHost::Screen {
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     curs_set(0);
+    cursorState_ = 0;
     const char* codeset = nl_langinfo(CODESET);
     unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     if (has_colors()) {
@@ -191,6 +192,7 @@ class TerminalHost::Screen {
                                  " x " + std::to_string(rows);
       mvaddnstr(0, 0, notice.c_str(), columns);
       curs_set(0);
+      cursorState_ = 0;
       refresh();
     } else if (tooSmall_) {
       erase();
@@ -215,9 +217,9 @@ class TerminalHost::Screen {
     const TextCursor& cursor = screen.cursor;
     if (cursor.visible) {
       move(cursor.row - 1, cursor.column - 1);
-      curs_set(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
+      showCursor(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
     } else {
-      curs_set(0);
+      showCursor(0);
     }
     if (forceRedraw_) clearok(curscr, TRUE);
     refresh();
@@ -236,6 +238,15 @@ class TerminalHost::Screen {
     if (pair == kBrightWhiteOnBlack) return 0;
     if (pair == 0) return kBrightWhiteOnBlack;
     return pair;
+  }
+
+  // Some terminals (screen, tmux) only change the cursor's shape with the "very visible" string
+  // and never show a hidden cursor with it, so a hidden cursor is first made normal.
+  void showCursor(int state) {
+    if (state == cursorState_) return;
+    if (state == 2 && cursorState_ == 0) curs_set(1);
+    if (curs_set(state) == ERR && state == 2) curs_set(1);
+    cursorState_ = state;
   }
 
   void drawCell(int y, int x, const TextCell& cell) {
@@ -273,6 +284,7 @@ class TerminalHost::Screen {
   bool sixteenColours_ = false;
   bool tooSmall_ = false;
   bool forceRedraw_ = true;
+  int cursorState_ = 0;  // 0 hidden, 1 normal, 2 block, as curs_set knows them
   TextScreen shadow_{};
 };
 

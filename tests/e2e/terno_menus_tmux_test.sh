@@ -31,6 +31,18 @@ wait_at() {
   fail "timed out waiting for '$text' at row $row, column $column"
 }
 
+# expect_cursor ROW COLUMN WHAT: the terminal's cursor is shown at that place (1-based).
+expect_cursor() {
+  local want="$1 $2 1" got="" i
+  for ((i = 0; i < 100; i++)); do
+    got=$(tm display -p -t e2e '#{cursor_y} #{cursor_x} #{cursor_flag}')
+    read -r y x flag <<<"$got"
+    [ "$((y + 1)) $((x + 1)) $flag" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "$3: cursor not shown at row $1, column $2 (tmux reports y x shown: $got)"
+}
+
 # An installed tree of our own: the program in bin/, the help files in share/terno/, and an
 # empty directory to start it from, so that it must find the files beside itself. (A copy also
 # keeps other tests that look for the built program by its path away from this one.)
@@ -42,6 +54,8 @@ cp "$DATA"/TERNO[1-6].TXT "$WORK/tree/share/terno/"
 start_shell 80 25
 run_in_pane "cd '$WORK/empty' && clear && '$WORK/tree/bin/terno'; echo exit-status=\$?"
 wait_for "GAME VARIATIONS"
+# The choice menus show a block cursor on the marker; it must be visible on every terminal.
+expect_cursor 5 18 "the variations menu"
 # Player vs Computer with a limited number of moves: the third choice.
 key Down
 key Down
@@ -59,6 +73,8 @@ key Enter
 wait_for "╔════╤════╤════╗"
 screen_has "PLAYS" || fail "no plays panel"
 
+[ "$(tm display -p -t e2e '#{cursor_flag}')" = "0" ] || fail "the game screen shows the text cursor"
+
 # A first move beside the centre (cell 13); the computer answers in the centre (cell 14).
 key Left
 key Enter
@@ -72,6 +88,7 @@ key Escape
 wait_for "Incorrect Entry"
 key 3
 wait_for "CHANGE GAME VARIABLES"
+expect_cursor 11 67 "the variables form"
 key Down
 key 1
 key Enter  # speed 1, the fastest
