@@ -52,6 +52,28 @@ void onCrashSignal(int signal) {
   std::raise(signal);
 }
 
+// A change of the terminal's size brings no byte to read, so the host would not ask curses
+// for its KEY_RESIZE until the next key. This handler leaves a note, wakes the wait and hands
+// the signal on to curses' own handler, which records the new size.
+volatile std::sig_atomic_t resizePending = 0;
+struct sigaction cursesResizeAction {};
+bool resizeHandlerInstalled = false;
+
+void onResizeSignal(int signal) {
+  resizePending = 1;
+  if ((cursesResizeAction.sa_flags & SA_SIGINFO) != 0) {
+    if (cursesResizeAction.sa_sigaction != nullptr) {
+      cursesResizeAction.sa_sigaction(signal, nullptr, nullptr);
+    }
+  } else if (cursesResizeAction.sa_handler != SIG_DFL && cursesResizeAction.sa_handler != SIG_IGN) {
+    cursesResizeAction.sa_handler(signal);
+  }
+  if (wakePipe[1] >= 0) {
+    const char note = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
+  }
+}
+
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -302,6 +324,12 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::mov
   for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
+  struct sigaction resize {};
+  resize.sa_handler = onResizeSignal;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  resizePending = 0;
+  resizeHandlerInstalled = ::sigaction(SIGWINCH, &resize, &cursesResizeAction) == 0;
 
   // The time of day at the host clock's zero, to the microsecond, so that the game's clock text
   // turns over exactly when the wall clock's second does.
@@ -325,6 +353,8 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::restore() {
+  if (resizeHandlerInstalled) ::sigaction(SIGWINCH, &cursesResizeAction, nullptr);
+  resizeHandlerInstalled = false;
   if (screen_) screen_->close();
   for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
   for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
@@ -355,7 +385,9 @@ void TerminalHost::pumpInput() {
   // ncurses reads ahead, so once it has bytes it may hold more than the terminal shows; ask it
   // again only when the terminal has sent something, which keeps an idle pass to two syscalls.
   lastInputCheck_ = now();
-  if (!inputWaiting()) return;
+  const bool resized = resizePending != 0;
+  resizePending = 0;
+  if (!resized && !inputWaiting()) return;
   wint_t character = 0;
   for (;;) {
     const int result = get_wch(&character);

@@ -57,7 +57,17 @@ run_in_pane "clear; '$TERNO'"
 wait_for "needs 80 x 25, this terminal is 70 x 20"
 pid=$(program_pid "$TERNO")
 tm resize-window -t e2e -x 80 -y 25
+# The first menu comes back by itself, without waiting for a key.
+wait_for "GAME VARIATIONS" 5
 reach_board
+# A terminal that shrinks and grows again during a move: the notice, then the whole game
+# screen drawn again, both without a key.
+tm resize-window -t e2e -x 70 -y 20
+wait_for "needs 80 x 25, this terminal is 70 x 20" 5
+tm resize-window -t e2e -x 80 -y 25
+wait_for "GAMES" 5
+row2=$(pane_row 2)
+[ "${row2:29:16}" = "╔════╤════╤════╗" ] || fail "plane 1 not drawn again after the resize: '$row2'"
 kill -0 "$pid" || fail "terno ended while the terminal was small"
 
 # SIGINT ends it cleanly too.
