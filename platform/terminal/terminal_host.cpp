@@ -52,15 +52,26 @@ void onCrashSignal(int signal) {
   std::raise(signal);
 }
 
-// A change of the terminal's size brings no byte to read, so the host would not ask curses
-// for its KEY_RESIZE until the next key. This handler leaves a note, wakes the wait and hands
-// the signal on to curses' own handler, which records the new size.
-volatile std::sig_atomic_t resizePending = 0;
+// Two events bring no byte to read but need curses to be asked at once: a change of the
+// terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
+// keypad's key codes on again only in its next read, so that the first arrow key would come
+// in the wrong form (Esc and two letters). Their handlers leave a note and wake the wait; the
+// resize signal is handed on to curses' own handler, which records the new size.
+volatile std::sig_atomic_t cursesReadPending = 0;
 struct sigaction cursesResizeAction {};
+struct sigaction previousContinueAction {};
 bool resizeHandlerInstalled = false;
+bool continueHandlerInstalled = false;
+
+void wakeForCurses() {
+  cursesReadPending = 1;
+  if (wakePipe[1] >= 0) {
+    const char note = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
+  }
+}
 
 void onResizeSignal(int signal) {
-  resizePending = 1;
   if ((cursesResizeAction.sa_flags & SA_SIGINFO) != 0) {
     if (cursesResizeAction.sa_sigaction != nullptr) {
       cursesResizeAction.sa_sigaction(signal, nullptr, nullptr);
@@ -68,10 +79,11 @@ void onResizeSignal(int signal) {
   } else if (cursesResizeAction.sa_handler != SIG_DFL && cursesResizeAction.sa_handler != SIG_IGN) {
     cursesResizeAction.sa_handler(signal);
   }
-  if (wakePipe[1] >= 0) {
-    const char note = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
-  }
+  wakeForCurses();
+}
+
+void onContinueSignal(int) {
+  wakeForCurses();
 }
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -324,12 +336,14 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::mov
   for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
-  struct sigaction resize {};
-  resize.sa_handler = onResizeSignal;
-  sigemptyset(&resize.sa_mask);
-  resize.sa_flags = SA_RESTART;
-  resizePending = 0;
-  resizeHandlerInstalled = ::sigaction(SIGWINCH, &resize, &cursesResizeAction) == 0;
+  cursesReadPending = 0;
+  struct sigaction note {};
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;
+  note.sa_handler = onResizeSignal;
+  resizeHandlerInstalled = ::sigaction(SIGWINCH, &note, &cursesResizeAction) == 0;
+  note.sa_handler = onContinueSignal;
+  continueHandlerInstalled = ::sigaction(SIGCONT, &note, &previousContinueAction) == 0;
 
   // The time of day at the host clock's zero, to the microsecond, so that the game's clock text
   // turns over exactly when the wall clock's second does.
@@ -354,7 +368,9 @@ TerminalHost::~TerminalHost() {
 
 void TerminalHost::restore() {
   if (resizeHandlerInstalled) ::sigaction(SIGWINCH, &cursesResizeAction, nullptr);
+  if (continueHandlerInstalled) ::sigaction(SIGCONT, &previousContinueAction, nullptr);
   resizeHandlerInstalled = false;
+  continueHandlerInstalled = false;
   if (screen_) screen_->close();
   for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
   for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
@@ -385,9 +401,9 @@ void TerminalHost::pumpInput() {
   // ncurses reads ahead, so once it has bytes it may hold more than the terminal shows; ask it
   // again only when the terminal has sent something, which keeps an idle pass to two syscalls.
   lastInputCheck_ = now();
-  const bool resized = resizePending != 0;
-  resizePending = 0;
-  if (!resized && !inputWaiting()) return;
+  const bool asked = cursesReadPending != 0;
+  cursesReadPending = 0;
+  if (!asked && !inputWaiting()) return;
   wint_t character = 0;
   for (;;) {
     const int result = get_wch(&character);

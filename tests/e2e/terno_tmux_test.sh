@@ -42,6 +42,17 @@ tm send-keys -t e2e C-z
 wait_for "Stopped"
 tm send-keys -t e2e "clear; fg" Enter
 wait_for "╔════╤════╤════╗"
+# The first arrow key after the return moves the cursor (cell 14 to 15); it must not arrive
+# as Esc and two letters, which would open the escape menu.
+sleep 0.3
+tm send-keys -t e2e Right
+for ((i = 0; i < 60; i++)); do
+  row12=$(pane_row 12)
+  [ "${row12:58:1}" = "█" ] && break
+  sleep 0.05
+done
+tm capture-pane -p -t e2e | grep -qF "ESCAPE MENU" && fail "the first arrow key after fg opened the escape menu"
+[ "${row12:58:1}" = "█" ] || fail "the first arrow key after fg did not move the cursor: '$row12'"
 
 # SIGTERM: the terminal is back in its normal mode and the status is non-zero.
 kill -TERM "$pid"
