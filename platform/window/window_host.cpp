@@ -27,6 +27,9 @@ constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // A signal is noticed within this time even when no event wakes the wait.
 constexpr HostTime kLongestWait = std::chrono::milliseconds(50);
 
+// Frames reach the window at most this often.
+constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
+
 // The underline of emphasised text, on the second scan line from the bottom.
 constexpr int kUnderlineScanLine = 12;
 
@@ -301,11 +304,18 @@ void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
     pumpEvents();
     checkSignals();
     if (wakeOnKey && !keys_.empty()) return;
-    present();
-    const HostTime current = now();
+    // Animations that step every few milliseconds are shown at the pace of a monitor; the
+    // steps in between are never sent to the window. A change waiting for its turn is shown
+    // by a later pass of this wait or of the next one, which the game always comes to soon.
+    HostTime current = now();
+    const bool due = current - lastPresentTime_ >= kFrameInterval;
+    if (due) present();
+    current = now();
     if (until <= current) return;
     HostTime wait = std::min(until - current, kLongestWait);
     if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
+    if (!due && display_.changed)
+      wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, milliseconds)));
   }
@@ -362,6 +372,7 @@ void WindowHost::present() {
   }
   drawFrame(whole, firstRow, lastRow, firstColumn, lastColumn);
   shown_ = frame_;
+  lastPresentTime_ = now();
   ++framesPresented_;
 }
 

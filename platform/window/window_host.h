@@ -121,6 +121,7 @@ class WindowHost final : public Host {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
   HostTime lastPump_{0};
+  HostTime lastPresentTime_{-std::chrono::hours(1)};
   bool windowNeedsFrame_ = true;
   bool lastCursorPhase_ = true;
   bool lastTextBlinkPhase_ = true;
