@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,11 @@ constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
 // The longest the writer waits in one go for the device, so that stopping never hangs on a
 // device that has stopped taking samples.
 constexpr int kLongestWaitMs = 100;
+// A device that takes samples faster than it plays them (ALSA's null device, a file) would have
+// the writer spin. Once it has taken this much more sound than real time has passed, the writer
+// rests a period after each write, which a device that really plays never notices: it still
+// holds the rest of its buffer.
+constexpr std::chrono::milliseconds kMostAheadOfRealTime{500};
 
 // The sound library reports, for instance, every step of its failed search for a card; on a
 // terminal that would land in the middle of the game screen.
@@ -126,6 +132,10 @@ void AlsaAudioOutput::write() {
   const std::vector<std::int16_t> silence(static_cast<std::size_t>(bufferFrames_ - periodFrames_));
   std::vector<std::int16_t> period(static_cast<std::size_t>(periodFrames_));
   std::span<const std::int16_t> pending(silence);
+  const auto begun = std::chrono::steady_clock::now();
+  std::int64_t framesWritten = 0;
+  const auto periodTime = std::chrono::microseconds(static_cast<std::int64_t>(periodFrames_) *
+                                                    1'000'000 / stream_.sampleRateHz());
   while (!stopping_) {
     if (pending.empty()) {
       if (!waitForRoom()) break;
@@ -136,6 +146,12 @@ void AlsaAudioOutput::write() {
     const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pending.data(), pending.size());
     if (written >= 0) {
       pending = pending.subspan(static_cast<std::size_t>(written));
+      framesWritten += written;
+      const auto soundWritten =
+          std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
+      if (soundWritten - (std::chrono::steady_clock::now() - begun) > kMostAheadOfRealTime) {
+        std::this_thread::sleep_for(periodTime);
+      }
     } else if (written == -EAGAIN) {
       if (!waitForRoom()) break;
     } else if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {

@@ -3,7 +3,8 @@
 //
 // A writer thread of its own waits until the device has room for a period, has a ToneStream
 // fill it and writes it, silence included; it waits in the sound system, never by spinning, and
-// gets over an underrun by preparing the device afresh. Where there is no device nothing opens
+// gets over an underrun by preparing the device afresh. A device that takes samples without
+// ever making the writer wait is held to the real clock. Where there is no device nothing opens
 // and nothing is printed.
 
 #include <atomic>

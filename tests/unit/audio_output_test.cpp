@@ -204,23 +204,51 @@ TEST(AlsaAudioOutput, OpenedInTheBackgroundWithoutADeviceTonesAndClockAreDropped
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// The null device takes every sample at once, so the writer does not wait here; the test shows
-// that a real device's parameters are agreed and that the writer starts and stops.
-TEST(AlsaAudioOutput, TheNullDeviceTakesPeriodsOfAboutTwentyMillisecondsAndStops) {
-  std::unique_ptr<AlsaAudioOutput> output = AlsaAudioOutput::open("null");
+// ALSA's file device writes every sample to a file and never makes the writer wait: the writer
+// holds itself to the real clock, and the tones come out whole.
+TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("terno_alsa_" + std::to_string(::getpid()));
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<AlsaAudioOutput> output =
+      AlsaAudioOutput::open("file:'" + file.string() + "',raw");
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(output->sampleRateHz(), 48000);
   EXPECT_NEAR(output->periodFrames(), 960, 96);
   EXPECT_GE(output->bufferFrames(), 2 * output->periodFrames());
-  const auto start = std::chrono::steady_clock::now();
-  output->setClock([start] {
+  const int rate = output->sampleRateHz();
+
+  const auto clock = [start] {
     return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
-  });
-  output->playTone(Tone{523, milliseconds(5), milliseconds(20)});
-  std::this_thread::sleep_for(milliseconds(30));
+  };
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(60));
+  const HostTime first = clock() + milliseconds(10);
+  output->playTone(Tone{523, first, microseconds(218'750)});
+  output->playTone(Tone{784, first + milliseconds(250), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(250 + 55 + 10) + output->renderLead() * 2 +
+                              milliseconds(100));
   EXPECT_TRUE(output->writing());
-  EXPECT_GT(output->lastPeriod().position, 0);
   output.reset();  // the writer is joined: a hang here is the fault
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> samples;
+  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
+    samples.push_back(value / 32767.0f);
+  }
+  std::filesystem::remove(file);
+  // Not much more sound than time has passed: a writer spinning on this device would have
+  // written seconds of it.
+  EXPECT_LT(static_cast<double>(samples.size()) / rate,
+            std::chrono::duration<double>(elapsed).count() + 1.0);
+  const std::vector<HeardTone> heard = findTones(samples, rate);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
+  EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
+  EXPECT_NEAR(heard[1].startMs - heard[0].startMs, 250, 0.1);
+  EXPECT_NEAR(heard[0].frequencyHz, 523, 6);
+  EXPECT_NEAR(heard[1].frequencyHz, 784, 25);
 }
 
 }  // namespace
