@@ -60,7 +60,7 @@ class BenchHost final : public Host {
 
  private:
   void noteLead() {
-    const SdlAudioOutput::CallbackMark mark = audio_.lastCallback();
+    const ToneStream::FillMark mark = audio_.lastCallback();
     if (mark.position > 0) leadsMs_.push_back((mark.hostTime - mark.sampleTime).count() / 1000.0);
   }
 

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace terno;
   if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
   return runProgram("gterno", [] {
-    WindowHost host(openAudioOutput());
+    WindowHost host(SdlAudioOutput::open());
     // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
     GameSession session(Edition::kGraphics, host,
                         [](Console& console, const GameSettings& settings, GameState& state,

@@ -1,6 +1,7 @@
 // terno: the text edition, in a terminal.
 
-#include "platform/audio/sdl_audio_output.h"
+#include "platform/audio/alsa_audio_output.h"
+#include "platform/audio/background_audio_output.h"
 #include "platform/terminal/terminal_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   using namespace terno;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
-    TerminalHost host(openAudioOutputInBackground());
+    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings, GameState& state,
                            Speaker&) -> std::unique_ptr<EditionScreen> {

@@ -1,5 +1,6 @@
-// The speaker's tones as samples: through the renderer directly, and through SDL's disk driver
-// as the game's audio output writes them.
+// The speaker's tones as samples: through the renderer directly, through SDL's disk driver as
+// the graphics edition's audio output writes them, and ALSA's output as far as a machine
+// without a sound card lets it go.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "heard_tones.h"
+#include "platform/audio/alsa_audio_output.h"
+#include "platform/audio/background_audio_output.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/audio/tone_renderer.h"
 
@@ -21,49 +25,8 @@ namespace {
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
-
-// A stretch of samples where a tone sounds, as found in the output.
-struct HeardTone {
-  double startMs = 0;
-  double lengthMs = 0;
-  double frequencyHz = 0;
-  float peak = 0;
-};
-
-// Splits samples into tones: runs of sound separated by at least a millisecond of silence.
-std::vector<HeardTone> findTones(const std::vector<float>& samples, int rateHz) {
-  std::vector<HeardTone> tones;
-  const std::size_t gap = static_cast<std::size_t>(rateHz / 1000);
-  std::size_t i = 0;
-  while (i < samples.size()) {
-    if (samples[i] == 0.0f) {
-      ++i;
-      continue;
-    }
-    // A tone's first sample is zero by its phase, so it starts one sample before the first
-    // sound; it ends with the last sound before a gap.
-    const std::size_t first = i == 0 ? 0 : i - 1;
-    std::size_t last = i;
-    std::size_t silent = 0;
-    int risingEdges = 0;
-    float peak = 0;
-    for (std::size_t j = i; j < samples.size() && silent < gap; ++j) {
-      if (samples[j] == 0.0f) {
-        ++silent;
-        continue;
-      }
-      silent = 0;
-      if (j > 0 && samples[j - 1] < 0.0f && samples[j] > 0.0f) ++risingEdges;
-      peak = std::max(peak, std::abs(samples[j]));
-      last = j;
-    }
-    const double lengthS = static_cast<double>(last + 1 - first) / rateHz;
-    tones.push_back(HeardTone{1000.0 * static_cast<double>(first) / rateHz, 1000.0 * lengthS,
-                              risingEdges / lengthS, peak});
-    i = last + 1;
-  }
-  return tones;
-}
+using testing_support::findTones;
+using testing_support::HeardTone;
 
 TEST(ToneRenderer, TonesComeOutAtTheirTimesLengthsAndPitches) {
   constexpr int kRate = 48000;
@@ -212,6 +175,80 @@ TEST(SdlAudioOutput, WithoutADeviceThereIsNoOutputAndNothingOnStandardError) {
       EXPECT_EQ(output, nullptr);
     }
   }
+}
+
+TEST(AlsaAudioOutput, WithoutADeviceThereIsNoOutputAndNothingOnStandardError) {
+  // No machine has this card; "default" opens only where there is a sound system.
+  for (const char* device : {"hw:31,0", "default"}) {
+    testing::internal::CaptureStderr();
+    std::unique_ptr<AlsaAudioOutput> output = AlsaAudioOutput::open(device);
+    if (output) output->playTone(Tone{800, HostTime::zero(), milliseconds(10)});
+    output.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << device;
+    if (std::string_view(device) != "default") {
+      EXPECT_EQ(output, nullptr) << device;
+    }
+  }
+}
+
+TEST(AlsaAudioOutput, OpenedInTheBackgroundWithoutADeviceTonesAndClockAreDropped) {
+  testing::internal::CaptureStderr();
+  {
+    std::unique_ptr<AudioOutput> output =
+        openAudioOutputInBackground([] { return AlsaAudioOutput::open("hw:31,0"); });
+    output->setClock([] { return HostTime::zero(); });
+    output->playTone(Tone{800, HostTime::zero(), milliseconds(10)});
+    std::this_thread::sleep_for(milliseconds(20));
+    output->playTone(Tone{800, milliseconds(10), milliseconds(10)});
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// ALSA's file device writes every sample to a file and never makes the writer wait: the writer
+// holds itself to the real clock, and the tones come out whole.
+TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("terno_alsa_" + std::to_string(::getpid()));
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<AlsaAudioOutput> output =
+      AlsaAudioOutput::open("file:'" + file.string() + "',raw");
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(output->sampleRateHz(), 48000);
+  EXPECT_NEAR(output->periodFrames(), 960, 96);
+  EXPECT_GE(output->bufferFrames(), 2 * output->periodFrames());
+  const int rate = output->sampleRateHz();
+
+  const auto clock = [start] {
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  };
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(60));
+  const HostTime first = clock() + milliseconds(10);
+  output->playTone(Tone{523, first, microseconds(218'750)});
+  output->playTone(Tone{784, first + milliseconds(250), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(250 + 55 + 10) + output->renderLead() * 2 +
+                              milliseconds(100));
+  EXPECT_TRUE(output->writing());
+  output.reset();  // the writer is joined: a hang here is the fault
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> samples;
+  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
+    samples.push_back(value / 32767.0f);
+  }
+  std::filesystem::remove(file);
+  // Not much more sound than time has passed: a writer spinning on this device would have
+  // written seconds of it.
+  EXPECT_LT(static_cast<double>(samples.size()) / rate,
+            std::chrono::duration<double>(elapsed).count() + 1.0);
+  const std::vector<HeardTone> heard = findTones(samples, rate);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
+  EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
+  EXPECT_NEAR(heard[1].startMs - heard[0].startMs, 250, 0.1);
+  EXPECT_NEAR(heard[0].frequencyHz, 523, 6);
+  EXPECT_NEAR(heard[1].frequencyHz, 784, 25);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// AlsaAudioOutput: the speaker's tones through the machine's sound device, by ALSA directly.
+//
+// A writer thread of its own waits until the device has room for a period, has a ToneStream
+// fill it and writes it, silence included; it waits in the sound system, never by spinning, and
+// gets over an underrun by preparing the device afresh. A device that takes samples without
+// ever making the writer wait is held to the real clock. Where there is no device nothing opens
+// and nothing is printed.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/audio/tone_stream.h"
+#include "platform/audio_output.h"
+
+typedef struct _snd_pcm snd_pcm_t;  // as the sound library declares it
+
+namespace terno {
+
+class AlsaAudioOutput final : public AudioOutput {
+ public:
+  // Opens the named device for 16-bit mono; nothing when it cannot be opened. The sound
+  // library's own complaints are kept off the terminal.
+  static std::unique_ptr<AlsaAudioOutput> open(const std::string& device = "default");
+  ~AlsaAudioOutput() override;
+  AlsaAudioOutput(const AlsaAudioOutput&) = delete;  // the writer thread refers to it
+  AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
+
+  void playTone(const Tone& tone) override;
+  void setClock(HostClock clock) override;
+
+  int sampleRateHz() const { return stream_.sampleRateHz(); }
+  int periodFrames() const { return periodFrames_; }
+  int bufferFrames() const { return bufferFrames_; }
+  // How far behind the host clock the samples are rendered; what is heard comes later still by
+  // the rest of the device's buffer.
+  HostTime renderLead() const { return stream_.renderLead(periodFrames_); }
+  ToneStream::FillMark lastPeriod() const { return stream_.lastFill(); }
+  int reanchorCount() const { return stream_.reanchorCount(); }
+  // False once the device has failed for good (unplugged, say): tones are dropped from then on.
+  bool writing() const { return writing_; }
+
+ private:
+  AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames, int bufferFrames);
+  void write();
+  // Waits until the device has room for a period or stopping is asked for; false when the
+  // device cannot go on.
+  bool waitForRoom();
+
+  snd_pcm_t* pcm_;
+  ToneStream stream_;
+  int periodFrames_;
+  int bufferFrames_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> writing_{true};
+  std::thread writer_;  // last: it starts once everything it touches exists
+};
+
+}  // namespace terno
