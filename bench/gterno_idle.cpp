@@ -23,35 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "process_stats.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long cpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long utime = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) utime = std::stol(field);
-    if (index == 15) return utime + std::stol(field);
-  }
-  return -1;
-}
-
-std::string statusField(pid_t pid, const std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(name + ":", 0) == 0) {
-      const std::size_t start = line.find_first_not_of(" \t", name.size() + 1);
-      return start == std::string::npos ? "" : line.substr(start);
-    }
-  }
-  return "?";
-}
+using bench::cpuTicks;
+using bench::statusField;
 
 // Runs a command quietly and returns its exit status.
 int run(const std::vector<std::string>& command) {
