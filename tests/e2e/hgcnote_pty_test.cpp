@@ -229,6 +229,8 @@ TEST(Hgcnote, KeysOfSeveralBytesEndItWithNothingLeftOver) {
     ASSERT_TRUE(notice.ready());
     notice.start();
     notice.readUntil(onTerminal(kNotice));
+    // The notice drops what was typed before its wait, which starts just after the text shows.
+    EXPECT_FALSE(notice.waitForExit(kStillWaiting)) << "ended without a key";
     notice.type(key);
     ASSERT_TRUE(notice.waitForExit(kEnds));
     expectModeRestored(notice);
