@@ -38,19 +38,6 @@ play_cell() {
   tm send-keys -t e2e "${keys[@]}" Enter
 }
 
-# Whatever setup menus come first, Enter takes their start values: player against computer,
-# fill the cube. No Enter once the board is up: it would place an X.
-reach_board() {
-  local i
-  sleep 0.5
-  for ((i = 0; i < 8; i++)); do
-    tm capture-pane -p -t e2e | grep -q '╔════╤════╤════╗' && return 0
-    tm send-keys -t e2e Enter
-    sleep 0.4
-  done
-  wait_for "╔════╤════╤════╗"
-}
-
 start_shell 80 25
 run_in_pane "clear; '$TERNO'"
 reach_board

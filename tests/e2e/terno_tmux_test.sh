@@ -7,18 +7,6 @@ TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
 
-# Whatever menus come first, Enter confirms them with the start values.
-reach_board() {
-  local i
-  sleep 0.5
-  for ((i = 0; i < 8; i++)); do
-    tm capture-pane -p -t e2e | grep -q '╔════╤════╤════╗' && return 0
-    tm send-keys -t e2e Enter
-    sleep 0.4
-  done
-  wait_for "╔════╤════╤════╗"
-}
-
 # The board of plane 1 starts at column 30, plane 2 at 45, plane 3 at 60.
 start_shell 80 25
 run_in_pane "clear; '$TERNO'"

@@ -41,6 +41,19 @@ start_shell() {
 
 run_in_pane() { tm send-keys -t e2e "$*" Enter; }
 
+# Whatever setup menus come first, Enter takes their start values: player against computer,
+# fill the cube. No Enter once the board is up: it would place an X.
+reach_board() {
+  local i
+  sleep 0.5
+  for ((i = 0; i < 8; i++)); do
+    tm capture-pane -p -t e2e | grep -q '╔════╤════╤════╗' && return 0
+    tm send-keys -t e2e Enter
+    sleep 0.4
+  done
+  wait_for "╔════╤════╤════╗"
+}
+
 # The pane's shell must be back in its normal line mode with echo, on the main screen.
 expect_terminal_restored() {
   local what="$1"
