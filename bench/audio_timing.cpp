@@ -77,9 +77,10 @@ void playEveryCue(SoundCues& cues, Speaker& speaker) {
   for (int step = 0; step < 5; ++step) cues.playCursorClick();
   cues.playMarkCue(kTurnX);
   cues.playMarkCue(kTurnO);
-  cues.playLineCue(kTurnX);
-  cues.playLineCue(kTurnO);
-  cues.playGameOverTune();
+  const NoteMark noMark = [](int) {};
+  cues.playLineCue(kTurnX, noMark);
+  cues.playLineCue(kTurnO, noMark);
+  cues.playGameOverTune(noMark);
   cues.playMoveWarning();
   cues.playMoveTimeUp();
   for (int step = 1; step <= 15; ++step) cues.playOpeningNote(step);
@@ -131,9 +132,8 @@ int run(bool useDevice) {
     Console console(host, {});
     GameSettings settings = GameSettings::startValues(Edition::kText);
     GameState state;
-    TextEditionScreen screen(console, settings, state);
     Speaker speaker(host);
-    SoundCues cues(speaker, settings, screen);
+    SoundCues cues(speaker, settings);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the device starts up
     playEveryCue(cues, speaker);
     host.sleepUntil(speaker.busyUntil() + audio->renderLead() * 3, false);

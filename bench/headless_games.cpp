@@ -37,8 +37,8 @@ int numberAt(const HeadlessHost& host, int row, int first, int last) {
 Figures playGames(short variation, int games) {
   HeadlessHost host;
   GameSession session(Edition::kText, host,
-                      [](Console& console, const GameSettings& settings, GameState& state,
-                         Speaker&) -> std::unique_ptr<EditionScreen> {
+                      [](Console& console, const GameSettings& settings,
+                         GameState& state) -> std::unique_ptr<EditionScreen> {
                         return std::make_unique<TextEditionScreen>(console, settings, state);
                       },
                       {});
@@ -88,7 +88,7 @@ Figures playGames(short variation, int games) {
   const auto start = std::chrono::steady_clock::now();
   try {
     session.screen->enterGameScreen();
-    runMainLoop(session.game);
+    runMainLoop(session.context);
   } catch (const ScriptFinished&) {
   }
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,3 +1,6 @@
+#define TERNO_FENCE_ALLOWS_FILES  // the help files are read here
+#include "console/fence.h"
+
 #include "console/console.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "console/item_reader.h"
 
 #include <utility>

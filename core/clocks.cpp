@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "core/clocks.h"
 
 namespace terno {
@@ -23,12 +25,12 @@ ClockTick advanceClocks(GameState& state, std::string_view timeOfDay) {
   return tick;
 }
 
-void tickClocks(Game& game) {
-  const ClockTick tick = advanceClocks(game.state, game.console.timeOfDay());
+void tickClocks(RunContext& run) {
+  const ClockTick tick = advanceClocks(run.state, run.console.timeOfDay());
   if (!tick.ticked) return;
-  if (tick.warning) game.sound.playMoveWarning();
-  if (tick.timeUp) game.sound.playMoveTimeUp();
-  game.screen.showClock(tick.side, tick.secondsLeft);
+  if (tick.warning) run.sound.playMoveWarning();
+  if (tick.timeUp) run.sound.playMoveTimeUp();
+  run.screen.showClock(tick.side, tick.secondsLeft);
 }
 
 }  // namespace terno

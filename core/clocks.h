@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/game.h"
+#include "core/run_context.h"
 
 namespace terno {
 
@@ -25,6 +25,6 @@ struct ClockTick {
 ClockTick advanceClocks(GameState& state, std::string_view timeOfDay);
 
 // The tick as the move's poll loop calls it: the rule above, then the cues and the clock shown.
-void tickClocks(Game& game);
+void tickClocks(RunContext& run);
 
 }  // namespace terno

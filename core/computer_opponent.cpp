@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "core/computer_opponent.h"
 
 #include <cmath>
@@ -81,34 +83,34 @@ std::vector<CursorDirection> cursorWalk(const CellPosition& from, int target) {
   return steps;
 }
 
-void computerPause(Game& game) {
-  game.console.delayUnits(kPausePerSpeed * game.settings.speed);
+void computerPause(RunContext& run) {
+  run.console.delayUnits(kPausePerSpeed * run.settings.speed);
 }
 
-void walkCursorTo(Game& game, int target) {
-  GameState& state = game.state;
-  EditionScreen& screen = game.screen;
+void walkCursorTo(RunContext& run, int target) {
+  GameState& state = run.state;
+  EditionScreen& screen = run.screen;
   const CellPosition from{state.cursorPlane, state.cursorRow, state.cursorColumn};
-  computerPause(game);
+  computerPause(run);
   screen.hideCursor();
   for (const CursorDirection step : cursorWalk(from, target)) {
     screen.hideCursor();
-    stepCursor(game, step);
+    stepCursor(run, step);
     screen.showCursor();
-    computerPause(game);
+    computerPause(run);
   }
   screen.showCursor();
 }
 
-void computerMove(Game& game) {
-  GameState& state = game.state;
-  const int cell = chooseComputerCell(state.cells, [&game] { return game.console.randomUnit(); });
-  computerPause(game);
-  computerPause(game);
-  walkCursorTo(game, cell);
-  game.screen.drawMark(state.cursorCell, kMarkO);
+void computerMove(RunContext& run) {
+  GameState& state = run.state;
+  const int cell = chooseComputerCell(state.cells, [&run] { return run.console.randomUnit(); });
+  computerPause(run);
+  computerPause(run);
+  walkCursorTo(run, cell);
+  run.screen.drawMark(state.cursorCell, kMarkO);
   state.cells[state.cursorCell] = kMarkO;
-  game.sound.playMarkCue(kTurnO);
+  run.sound.playMarkCue(kTurnO);
 }
 
 }  // namespace terno

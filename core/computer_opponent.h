@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/game.h"
 #include "core/player_move.h"
+#include "core/run_context.h"
 
 namespace terno {
 
@@ -24,13 +24,13 @@ int chooseComputerCell(const Board& cells, const std::function<double()>& random
 std::vector<CursorDirection> cursorWalk(const CellPosition& from, int target);
 
 // The computer's wait before and between the steps of its walk: 7 x speed delay units.
-void computerPause(Game& game);
+void computerPause(RunContext& run);
 
 // Walks the cursor to the cell step by step, with a pause and a click after each, and leaves
 // it shown there. Also used for the automatic last play of a filled cube.
-void walkCursorTo(Game& game, int target);
+void walkCursorTo(RunContext& run, int target);
 
 // One O placed by the computer; at least one cell must be empty.
-void computerMove(Game& game);
+void computerMove(RunContext& run);
 
 }  // namespace terno

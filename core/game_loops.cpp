@@ -1,107 +1,110 @@
+#include "console/fence.h"
+
 #include "core/game_loops.h"
 
 #include "core/computer_opponent.h"
 #include "core/line_scoring.h"
+#include "core/match.h"
 #include "core/player_move.h"
 
 namespace terno {
 namespace {
 
-bool versusPlayer(const Game& game) {
-  return game.settings.opponentMode == kVersusPlayer;
+bool versusPlayer(const RunContext& run) {
+  return run.settings.opponentMode == kVersusPlayer;
 }
 
 void toggleTurn(GameState& state) {
   state.turn = state.turn == kTurnX ? kTurnO : kTurnX;
 }
 
-void announceStarter(Game& game) {
-  game.screen.showStatus(game.state.turn == kTurnX ? "X STARTS" : "O STARTS", "  GAME  ");
+void announceStarter(RunContext& run) {
+  run.screen.showStatus(run.state.turn == kTurnX ? "X STARTS" : "O STARTS", "  GAME  ");
 }
 
-void announceTurn(Game& game) {
-  game.screen.showStatus(game.state.turn == kTurnX ? "X'S TURN" : "O'S TURN", std::nullopt);
+void announceTurn(RunContext& run) {
+  run.screen.showStatus(run.state.turn == kTurnX ? "X'S TURN" : "O'S TURN", std::nullopt);
 }
 
 // A person's turn. The highlight moves on only after the play and its lines, so that during
 // the line presentation it still marks the side that played.
-void takePersonTurn(Game& game, short side) {
-  GameState& state = game.state;
-  playerMove(game);
+void takePersonTurn(RunContext& run, short side) {
+  GameState& state = run.state;
+  playerMove(run);
   if (state.requestPending()) return;
-  if (game.settings.gameVariation == kVariationTimed &&
+  if (run.settings.gameVariation == kVariationTimed &&
       (state.moveTimedOut == 1 || state.gameTimeExpired == 1)) {
     return;  // no mark was placed
   }
-  scoreLines(game, side);
-  game.screen.swapTurnHighlight();
+  scoreLines(run, side);
+  run.screen.swapTurnHighlight();
 }
 
-void takeTurn(Game& game) {
-  if (game.state.turn == kTurnX || versusPlayer(game)) {
-    takePersonTurn(game, game.state.turn);
+void takeTurn(RunContext& run) {
+  if (run.state.turn == kTurnX || versusPlayer(run)) {
+    takePersonTurn(run, run.state.turn);
     return;
   }
-  computerMove(game);
-  scoreLines(game, kTurnO);
-  game.screen.swapTurnHighlight();
+  computerMove(run);
+  scoreLines(run, kTurnO);
+  run.screen.swapTurnHighlight();
 }
 
 // After 26 plays one cell is left; it goes to the side to move, which is the side that
 // started, and the cursor walks there to show it.
-void playLastCell(Game& game) {
-  GameState& state = game.state;
+void playLastCell(RunContext& run) {
+  GameState& state = run.state;
   int cell = 1;
   while (cell < kCellCount && state.cells[cell] != kEmpty) ++cell;
   const short mark = state.turn == kTurnX ? kMarkX : kMarkO;
   state.cells[cell] = mark;
-  walkCursorTo(game, cell);
-  game.screen.drawMark(state.cursorCell, mark);
-  game.sound.playMarkCue(state.turn);
-  scoreLines(game, state.turn);
+  walkCursorTo(run, cell);
+  run.screen.drawMark(state.cursorCell, mark);
+  run.sound.playMarkCue(state.turn);
+  scoreLines(run, state.turn);
   toggleTurn(state);
-  game.screen.swapTurnHighlight();
+  run.screen.swapTurnHighlight();
 }
 
 }  // namespace
 
-void runFillCubeGame(Game& game) {
-  GameState& state = game.state;
+void runFillCubeGame(RunContext& run) {
+  GameState& state = run.state;
   constexpr short kPlaysBeforeLast = kCellCount - 1;
   state.moveNumber = 1;
-  announceStarter(game);
+  announceStarter(run);
   for (;;) {
-    takeTurn(game);
+    takeTurn(run);
     if (state.requestPending()) return;
     toggleTurn(state);
-    if (versusPlayer(game) && state.moveNumber != kPlaysBeforeLast) announceTurn(game);
+    if (versusPlayer(run) && state.moveNumber != kPlaysBeforeLast) announceTurn(run);
     ++state.moveNumber;
     if (state.moveNumber > kPlaysBeforeLast) break;
   }
-  playLastCell(game);
-  finishGame(game);
+  playLastCell(run);
+  finishGame(run);
 }
 
-void runTimedGame(Game& game) {
-  GameState& state = game.state;
-  const GameSettings& settings = game.settings;
+void runTimedGame(RunContext& run) {
+  GameState& state = run.state;
+  const GameSettings& settings = run.settings;
   state.secondsLeftX = settings.gameSeconds;
   state.secondsLeftO = settings.gameSeconds;
   state.moveTimedOut = 0;
   state.gameTimeExpired = 0;
-  game.screen.showClockPanel(state.secondsLeftX, state.secondsLeftO);
+  run.screen.showClockPanel(state.secondsLeftX, state.secondsLeftO);
   state.moveNumber = 1;
-  announceStarter(game);
+  announceStarter(run);
   for (;;) {
     state.moveSecondsLeft = settings.moveSeconds;
-    takeTurn(game);
+    takeTurn(run);
     // A message no key removed, as when the move ran out of time.
-    if (state.statusShown == 1) game.screen.clearStatus();
+    if (state.statusShown == 1) run.screen.clearStatus();
     if (state.requestPending()) return;
     if (state.gameTimeExpired == 1) {
-      game.screen.showTimeExpired();
-      game.screen.clearClockPanel();
-      finishGame(game);
+      run.screen.showTimeExpired();
+      run.screen.clearClockPanel();
+      finishGame(run);
       state.gameTimeExpired = 0;
       return;
     }
@@ -109,35 +112,35 @@ void runTimedGame(Game& game) {
       ++state.moveNumber;
     } else {
       // A forfeited turn places nothing and passes the move.
-      game.screen.swapTurnHighlight();
+      run.screen.swapTurnHighlight();
       state.moveTimedOut = 0;
     }
     toggleTurn(state);
-    if (versusPlayer(game) && state.moveNumber != kCellCount + 1) announceTurn(game);
+    if (versusPlayer(run) && state.moveNumber != kCellCount + 1) announceTurn(run);
     if (state.moveNumber > kCellCount) break;
   }
-  game.screen.clearClockPanel();
-  finishGame(game);
+  run.screen.clearClockPanel();
+  finishGame(run);
 }
 
-void runLimitedPlaysGame(Game& game) {
-  GameState& state = game.state;
-  const short plays = game.settings.playsPerPlayer;
-  game.screen.showPlaysPanel(plays);
+void runLimitedPlaysGame(RunContext& run) {
+  GameState& state = run.state;
+  const short plays = run.settings.playsPerPlayer;
+  run.screen.showPlaysPanel(plays);
   state.moveNumber = 1;
-  announceStarter(game);
+  announceStarter(run);
   for (;;) {
-    takeTurn(game);
+    takeTurn(run);
     if (state.requestPending()) return;
     toggleTurn(state);
-    if (versusPlayer(game) && state.moveNumber != 2 * plays) announceTurn(game);
+    if (versusPlayer(run) && state.moveNumber != 2 * plays) announceTurn(run);
     ++state.moveNumber;
     // The count drops by one after each pair of plays.
-    game.screen.showPlaysLeft(plays - (state.moveNumber - 1) / 2);
+    run.screen.showPlaysLeft(plays - (state.moveNumber - 1) / 2);
     if (state.moveNumber > 2 * plays) break;
   }
-  game.screen.clearPlaysPanel();
-  finishGame(game);
+  run.screen.clearPlaysPanel();
+  finishGame(run);
 }
 
 }  // namespace terno

@@ -2,12 +2,12 @@
 // One game of each variation: fill the cube, timed, and limited plays. Each returns when the
 // game is finished or as soon as a menu has raised a request flag.
 
-#include "core/game.h"
+#include "core/run_context.h"
 
 namespace terno {
 
-void runFillCubeGame(Game& game);
-void runTimedGame(Game& game);
-void runLimitedPlaysGame(Game& game);
+void runFillCubeGame(RunContext& run);
+void runTimedGame(RunContext& run);
+void runLimitedPlaysGame(RunContext& run);
 
 }  // namespace terno

@@ -1,21 +1,18 @@
+#include "console/fence.h"
+
 #include "core/main_loop.h"
 
 #include "core/game_loops.h"
+#include "core/menus_from_game.h"
 
 namespace terno {
 
-void setGameFunctionKeys(Console& console) {
-  console.setFunctionKeyText(1, std::string(1, kHelpMenuKey));
-  for (int key = 2; key <= 9; ++key) console.setFunctionKeyText(key, std::string(1, kEscapeKey));
-  console.setFunctionKeyText(10, std::string(1, kHelpPagesKey));
-}
-
-void startUp(Game& game) {
-  Console& console = game.console;
-  game.settings = GameSettings::startValues(game.edition);
-  game.state = GameState{};
+void startUp(RunContext& run) {
+  Console& console = run.console;
+  run.settings = GameSettings::startValues(run.edition);
+  run.state = GameState{};
   setGameFunctionKeys(console);
-  game.state.cells.fill(kEmpty);
+  run.state.cells.fill(kEmpty);
 
   // The computer's fallback moves depend on this seed, which recurs every minute.
   const std::string clock = console.timeOfDay();
@@ -23,26 +20,26 @@ void startUp(Game& game) {
 
   console.hideKeyLegend();
   console.clearScreen();
-  if (game.edition == Edition::kText) console.setTextMode();
+  if (run.edition == Edition::kText) console.setTextMode();
   console.setColor(15, 0, 0);
 
-  if (game.edition == Edition::kGraphics) {
-    game.menus.showTitleScreen();
+  if (run.edition == Edition::kGraphics) {
+    run.menus.showTitleScreen();
   } else {
-    game.menus.loadFirstHelpPage();
+    run.menus.loadFirstHelpPage();
   }
-  game.menus.runVariationsMenu();
+  run.menus.runVariationsMenu();
   // The first game starts whatever the menus asked for.
-  game.state.newGameRequested = 0;
-  game.state.newMatchRequested = 0;
+  run.state.newGameRequested = 0;
+  run.state.newMatchRequested = 0;
 
-  game.screen.enterGameScreen();
-  game.screen.drawIntro();
+  run.screen.enterGameScreen();
+  run.screen.drawIntro([&run](int step) { run.sound.playOpeningNote(step); });
 }
 
-void chooseStarter(Game& game) {
-  GameState& state = game.state;
-  if (game.settings.opponentMode == kVersusPlayer) {
+void chooseStarter(RunContext& run) {
+  GameState& state = run.state;
+  if (run.settings.opponentMode == kVersusPlayer) {
     // X starts the first game of a match, O the second, and so on, drawn games included.
     state.turn = static_cast<short>((state.gamesWonO + state.gamesWonX + state.catsGames + 1) % 2);
   } else {
@@ -50,64 +47,33 @@ void chooseStarter(Game& game) {
   }
 }
 
-void playGame(Game& game) {
-  switch (game.settings.gameVariation) {
+void playGame(RunContext& run) {
+  switch (run.settings.gameVariation) {
     case kVariationTimed:
-      runTimedGame(game);
+      runTimedGame(run);
       break;
     case kVariationLimitedPlays:
-      runLimitedPlaysGame(game);
+      runLimitedPlaysGame(run);
       break;
     default:
-      runFillCubeGame(game);
+      runFillCubeGame(run);
       break;
   }
 }
 
-void runMainLoop(Game& game) {
-  GameState& state = game.state;
+void runMainLoop(RunContext& run) {
+  GameState& state = run.state;
   for (;;) {
-    chooseStarter(game);
-    game.screen.drawGameScreen();
-    playGame(game);
+    chooseStarter(run);
+    run.screen.drawGameScreen();
+    playGame(run);
     if (!state.requestPending()) continue;
     // An abandoned game has no result: its counters are dropped with the board.
     if (state.newMatchRequested == 1) clearMatch(state);
     clearBoard(state);
-    game.screen.clearGameScreen();
+    run.screen.clearGameScreen();
     state.newGameRequested = 0;
     state.newMatchRequested = 0;
-  }
-}
-
-void openMenusFromGame(Game& game) {
-  GameState& state = game.state;
-  EditionScreen& screen = game.screen;
-
-  screen.leaveGameScreen();
-  const std::string& key = state.lastKey;
-  if (key == std::string(1, kHelpMenuKey)) {
-    game.menus.runHelpMenu();
-  } else if (key == std::string(1, kHelpPagesKey)) {
-    game.menus.showPagesOneAndTwo();
-  } else {
-    game.menus.runEscapeMenu();
-  }
-  screen.enterGameScreen();
-
-  if (state.requestPending()) return;
-  if (state.awaitingStart == 1) return;  // the prompt ends and a fresh game begins
-
-  screen.drawGameScreen();
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    if (state.cells[cell] != kEmpty) screen.drawMark(cell, state.cells[cell]);
-  }
-  if (state.linesX > 0) screen.showLineCount(kTurnX, state.linesX);
-  if (state.linesO > 0) screen.showLineCount(kTurnO, state.linesO);
-  if (game.settings.gameVariation == kVariationTimed) {
-    screen.showClockPanel(state.secondsLeftX, state.secondsLeftO);
-  } else if (game.settings.gameVariation == kVariationLimitedPlays) {
-    screen.showPlaysPanel(game.settings.playsPerPlayer - (state.moveNumber - 1) / 2);
   }
 }
 

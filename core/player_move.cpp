@@ -1,9 +1,12 @@
+#include "console/fence.h"
+
 #include "core/player_move.h"
 
 #include <utility>
 
 #include "core/clocks.h"
-#include "core/main_loop.h"
+#include "core/menus_from_game.h"
+#include "model/game_keys.h"
 
 namespace terno {
 namespace {
@@ -12,9 +15,8 @@ namespace {
 constexpr int kShownPolls = 6;
 constexpr int kCyclePolls = 9;
 
-short markOfPerson(const Game& game) {
-  const bool secondPerson =
-      game.settings.opponentMode == kVersusPlayer && game.state.turn == kTurnO;
+short markOfPerson(const RunContext& run) {
+  const bool secondPerson = run.settings.opponentMode == kVersusPlayer && run.state.turn == kTurnO;
   return secondPerson ? kMarkO : kMarkX;
 }
 
@@ -39,23 +41,13 @@ MoveKey classifyMoveKey(std::string_view key) {
     if (key == std::string_view(&entry.digit, 1)) return entry.meaning;
     if (key.size() == 2 && key[0] == '\0' && key[1] == entry.scan) return entry.meaning;
   }
-  if (key.size() == 1) {
-    switch (key[0]) {
-      case kEscapeKey:
-      case kHelpMenuKey:
-      case kHelpPagesKey:
-        return {MoveKeyAction::kMenus};
-      case '\r':
-        return {MoveKeyAction::kPlace};
-      default:
-        break;
-    }
-  }
+  if (game_key::opensMenus(key)) return {MoveKeyAction::kMenus};
+  if (key == game_key::kEnter) return {MoveKeyAction::kPlace};
   return {MoveKeyAction::kUnrecognised};
 }
 
-void stepCursor(Game& game, CursorDirection direction) {
-  GameState& state = game.state;
+void stepCursor(RunContext& run, CursorDirection direction) {
+  GameState& state = run.state;
   const auto [coordinate, delta] = [&]() -> std::pair<short*, short> {
     switch (direction) {
       case CursorDirection::kRowUp:
@@ -78,30 +70,30 @@ void stepCursor(Game& game, CursorDirection direction) {
   *coordinate = moved;
   state.cursorCell =
       static_cast<short>(cellNumber(state.cursorPlane, state.cursorRow, state.cursorColumn));
-  game.sound.playCursorClick();
+  run.sound.playCursorClick();
 }
 
-void centreCursor(Game& game) {
-  GameState& state = game.state;
+void centreCursor(RunContext& run) {
+  GameState& state = run.state;
   state.cursorPlane = 2;
   state.cursorRow = 2;
   state.cursorColumn = 2;
   state.cursorCell = kCentreCell;
-  game.sound.playCursorClick();
+  run.sound.playCursorClick();
 }
 
-void playerMove(Game& game) {
-  GameState& state = game.state;
-  EditionScreen& screen = game.screen;
-  const bool timed = game.settings.gameVariation == kVariationTimed;
+void playerMove(RunContext& run) {
+  GameState& state = run.state;
+  EditionScreen& screen = run.screen;
+  const bool timed = run.settings.gameVariation == kVariationTimed;
 
   int badKeyCount = 0;
   int blinkCount = 0;
-  state.lastClockText = game.console.timeOfDay();
+  state.lastClockText = run.console.timeOfDay();
   screen.showCursor();
 
   for (;;) {
-    const int speed = game.settings.speed;  // the variables form may change it in the menus
+    const int speed = run.settings.speed;  // the variables form may change it in the menus
     ++blinkCount;
     if (blinkCount > kShownPolls * speed && screen.cursorShown()) screen.hideCursor();
     if (blinkCount > kCyclePolls * speed) {
@@ -109,13 +101,13 @@ void playerMove(Game& game) {
       screen.showCursor();
     }
     if (timed) {
-      tickClocks(game);
+      tickClocks(run);
       if (state.moveTimedOut == 1 || state.gameTimeExpired == 1) return;
     }
 
-    state.lastKey = game.console.pollKey();
+    state.lastKey = run.console.pollKey();
     if (state.lastKey.empty()) {
-      game.console.waitPollPass();
+      run.console.waitPollPass();
       continue;
     }
     if (state.statusShown == 1) screen.clearStatus();
@@ -128,10 +120,10 @@ void playerMove(Game& game) {
           screen.showStatus("Box Occupied", "Choose Again");
           break;
         }
-        const short mark = markOfPerson(game);
+        const short mark = markOfPerson(run);
         screen.drawMark(cell, mark);
         state.cells[cell] = mark;
-        game.sound.playMarkCue(mark == kMarkO ? kTurnO : kTurnX);
+        run.sound.playMarkCue(mark == kMarkO ? kTurnO : kTurnX);
         screen.showCursor();
         return;
       }
@@ -145,11 +137,11 @@ void playerMove(Game& game) {
         badKeyCount = 0;
         if (screen.cursorShown()) screen.hideCursor();
         if (key.action == MoveKeyAction::kStep) {
-          stepCursor(game, key.direction);
+          stepCursor(run, key.direction);
         } else if (key.action == MoveKeyAction::kCentre) {
-          centreCursor(game);
+          centreCursor(run);
         } else {
-          openMenusFromGame(game);
+          openMenusFromGame(run);
           if (state.requestPending()) return;
         }
         screen.showCursor();

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/game.h"
+#include "core/run_context.h"
 
 namespace terno {
 
@@ -23,13 +23,13 @@ MoveKey classifyMoveKey(std::string_view key);
 
 // Moves the cursor one cell unless it stands at that edge of the cube, and clicks when it
 // moved. Neither hides nor shows the cursor.
-void stepCursor(Game& game, CursorDirection direction);
+void stepCursor(RunContext& run, CursorDirection direction);
 
 // Puts the cursor on the centre cell, clicking even when it is there already.
-void centreCursor(Game& game);
+void centreCursor(RunContext& run);
 
 // Polls until the person has placed a mark at the cursor, a menu has raised a request flag, or
 // (timed games) the move or the game clock has run out.
-void playerMove(Game& game);
+void playerMove(RunContext& run);
 
 }  // namespace terno

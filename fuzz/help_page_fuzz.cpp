@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/game_state.h"
 #include "menus/help_pages.h"
 #include "menus/menu_conventions.h"
+#include "model/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "sound/speaker.h"
 

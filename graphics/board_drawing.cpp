@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "graphics/board_drawing.h"
 
 #include <initializer_list>

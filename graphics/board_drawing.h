@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/cube.h"
+#include "model/cube.h"
 
 namespace terno {
 

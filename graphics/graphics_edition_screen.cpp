@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "graphics/graphics_edition_screen.h"
 
 #include <algorithm>
@@ -103,12 +105,8 @@ std::string blanks(int count) {
 }  // namespace
 
 GraphicsEditionScreen::GraphicsEditionScreen(Console& console, const GameSettings& settings,
-                                             GameState& state, Speaker& speaker)
-    : console_(console),
-      settings_(settings),
-      state_(state),
-      speaker_(speaker),
-      page_(console.host().display()) {}
+                                             GameState& state)
+    : console_(console), settings_(settings), state_(state), page_(console.host().display()) {}
 
 void GraphicsEditionScreen::enterGameScreen() {
   console_.clearScreen();
@@ -131,9 +129,8 @@ void GraphicsEditionScreen::clearGameScreen() {
   page_.clearGraphics();
 }
 
-void GraphicsEditionScreen::drawIntro() {
-  // Each step of the opening ends with its note, whatever the sound setting.
-  terno::drawIntro(page_, console_, [this](int step) { playOpeningNote(speaker_, step); });
+void GraphicsEditionScreen::drawIntro(const std::function<void(int step)>& stepDone) {
+  terno::drawIntro(page_, console_, stepDone);
 }
 
 void GraphicsEditionScreen::drawGameScreen() {

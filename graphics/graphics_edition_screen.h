@@ -7,21 +7,19 @@
 // leaving the game screen switches the display between the two.
 
 #include "console/console.h"
-#include "core/edition_screen.h"
 #include "graphics/graphics_page.h"
-#include "sound/speaker.h"
+#include "model/edition_screen.h"
 
 namespace terno {
 
 class GraphicsEditionScreen final : public EditionScreen {
  public:
-  GraphicsEditionScreen(Console& console, const GameSettings& settings, GameState& state,
-                        Speaker& speaker);
+  GraphicsEditionScreen(Console& console, const GameSettings& settings, GameState& state);
 
   void enterGameScreen() override;
   void leaveGameScreen() override;
   void clearGameScreen() override;
-  void drawIntro() override;
+  void drawIntro(const std::function<void(int step)>& stepDone) override;
   void drawGameScreen() override;
 
   void showCursor() override;
@@ -74,7 +72,6 @@ class GraphicsEditionScreen final : public EditionScreen {
   Console& console_;
   const GameSettings& settings_;
   GameState& state_;
-  Speaker& speaker_;
   GraphicsPage page_;
   int waitingPhase_ = 1;
 };

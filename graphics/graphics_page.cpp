@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "graphics/graphics_page.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "graphics/intro_animation.h"
 
 #include <array>

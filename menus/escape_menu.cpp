@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/escape_menu.h"
 
 #include "menus/help_menu.h"

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/help_menu.h"
 
 #include "menus/menu_conventions.h"

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/help_pages.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // colours its menus, the text edition keeps one colour).
 
 #include "console/console.h"
-#include "core/game_state.h"
+#include "model/game_state.h"
 #include "sound/speaker.h"
 
 namespace terno {

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/menu_conventions.h"
 
 namespace terno {
@@ -111,13 +113,13 @@ ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choice
 
   for (;;) {
     const std::string key = waitMenuKey(menu);
-    if (key == menu_key::kEnter || (f1Confirms && key == menu_key::kHelpMenu)) {
+    if (key == game_key::kEnter || (f1Confirms && key == game_key::kHelpMenu)) {
       if (!menu.graphics()) console.setTextCursor(false, 0, 0);
       return {choice, key};
     }
     int step = 0;
-    if (key == menu_key::kDown || key == "2") step = 1;
-    if (key == menu_key::kUp || key == "8") step = -1;
+    if (key == game_key::kDown || key == "2") step = 1;
+    if (key == game_key::kUp || key == "8") step = -1;
     if (step == 0) continue;
     writeMarker(choice, false);
     choice = (choice - 1 + step + count) % count + 1;

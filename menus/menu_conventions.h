@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "menus/menu_context.h"
+#include "model/game_keys.h"
 
 namespace terno {
-
-// Keys as pollKey returns them, in the forms the menus test.
-namespace menu_key {
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kEscape = "\x1B";
-inline constexpr std::string_view kBackspace = "\b";
-inline constexpr std::string_view kUp{"\0H", 2};
-inline constexpr std::string_view kDown{"\0P", 2};
-inline constexpr std::string_view kHelpMenu = "\xB1";   // what F1 delivers during a game
-inline constexpr std::string_view kHelpPages = "\xB2";  // what F10 delivers during a game
-}  // namespace menu_key
 
 // Colour roles of the graphics edition's menus, foreground on background 0. The text edition
 // shows everything in the one colour its start-up set.

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/menus.h"
 
 #include "menus/escape_menu.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "menus/menu_conventions.h"
+#include "model/game_keys.h"
 
 namespace terno {
 
@@ -17,9 +17,8 @@ inline void setDigitFunctionKeys(Console& console, int count) {
 }
 
 inline void restoreGameFunctionKeys(Console& console, int count) {
-  console.setFunctionKeyText(1, std::string(menu_key::kHelpMenu));
-  for (int key = 2; key <= count; ++key) {
-    console.setFunctionKeyText(key, std::string(menu_key::kEscape));
+  for (int key = 1; key <= count; ++key) {
+    console.setFunctionKeyText(key, std::string(game_key::functionKeyText(key)));
   }
 }
 

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/setup_menus.h"
 
 #include <string>
@@ -136,7 +138,7 @@ void runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages) {
     const short games = kGames[static_cast<std::size_t>(result.choice - 1)];
     if (games != settings.gamesToWin) menu.state.newMatchRequested = 1;
     settings.gamesToWin = games;
-    if (result.key != menu_key::kHelpMenu) break;
+    if (result.key != game_key::kHelpMenu) break;
     pages.showRulesPage();
   }
   setMenuColor(menu, 15);

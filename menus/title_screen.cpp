@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/title_screen.h"
 
 #include <chrono>
@@ -35,10 +37,11 @@ constexpr int kClockLookUnits = static_cast<int>(kClockLook / kDelayUnit);
 
 constexpr char kArrow[] = "\xCD\xAF";
 
-// One tick of the title's clock: the next change of the time-of-day text after the wait began.
-class ClockTick {
+// Watches for the title's next second: the next change of the time-of-day text after the
+// watch began.
+class SecondWatch {
  public:
-  explicit ClockTick(Console& console) : console_(console), startText_(console.timeOfDay()) {}
+  explicit SecondWatch(Console& console) : console_(console), startText_(console.timeOfDay()) {}
   bool came() { return console_.timeOfDay() != startText_; }
 
  private:
@@ -102,8 +105,8 @@ void drawCredits(Console& console) {
 }
 
 // Waits for one tick without reading keys; a key typed meanwhile stays in the keyboard.
-void waitClockTick(Console& console) {
-  ClockTick tick(console);
+void waitForNextSecond(Console& console) {
+  SecondWatch tick(console);
   while (!tick.came()) console.delayUnits(kClockLookUnits);
 }
 
@@ -152,13 +155,13 @@ void showTitleScreen(MenuContext& menu) {
   drawNameBox(console);
   drawCredits(console);
 
-  waitClockTick(console);
-  waitClockTick(console);
+  waitForNextSecond(console);
+  waitForNextSecond(console);
   console.setColor(30);
   put(console, 8, 37, " TERNO ");
   put(console, 10, 35, "TIC TAC TOE");
 
-  waitClockTick(console);
+  waitForNextSecond(console);
   console.setColor(15, 0);
   for (int j = 1; j <= 5; ++j) {
     for (int k = 1; k <= 3 * j; k += 3) {
@@ -170,7 +173,7 @@ void showTitleScreen(MenuContext& menu) {
   // Two ticks of moving arrows in which keys wait in the keyboard.
   MarqueeClock marquee;
   for (int n = 0; n < 2; ++n) {
-    ClockTick tick(console);
+    SecondWatch tick(console);
     while (!tick.came()) {
       marquee.stepIfDue(console);
       console.delayUnits(kClockLookUnits);
@@ -180,7 +183,7 @@ void showTitleScreen(MenuContext& menu) {
 
   // Three more in which any key, also one typed earlier, ends the title at once.
   for (int n = 0; n < 3; ++n) {
-    ClockTick tick(console);
+    SecondWatch tick(console);
     for (;;) {
       const std::string key = console.pollKey();
       if (!key.empty()) {

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "menus/variables_form.h"
 
 #include "menus/menu_conventions.h"
@@ -10,7 +12,7 @@ constexpr int kSpeedRow = 13;
 constexpr int kNewValueColumn = 67;
 
 bool isVerticalArrow(const std::string& key) {
-  return key == menu_key::kUp || key == menu_key::kDown;
+  return key == game_key::kUp || key == game_key::kDown;
 }
 
 void drawVariablesScreen(MenuContext& menu) {
@@ -42,7 +44,7 @@ FieldExit runSoundField(MenuContext& menu) {
   console.setTextCursor(true, 0, 13);
   for (;;) {
     const std::string key = waitMenuKey(menu);
-    if (key == menu_key::kEnter) return FieldExit::kFinish;
+    if (key == game_key::kEnter) return FieldExit::kFinish;
     if (isVerticalArrow(key)) return FieldExit::kOtherField;
     if (key == "1" || key == "0") {
       menu.settings.soundOn = static_cast<short>(key.front() - '0');
@@ -57,11 +59,11 @@ FieldExit runSpeedField(MenuContext& menu, SpeedEntry& entry) {
   console.setPrintPosition(kSpeedRow, kNewValueColumn);
   for (;;) {
     const std::string key = waitMenuKey(menu);
-    if (key == menu_key::kEnter) return FieldExit::kFinish;
+    if (key == game_key::kEnter) return FieldExit::kFinish;
     if (isVerticalArrow(key)) return FieldExit::kOtherField;
     if (key.size() == 1 && key.front() >= '0' && key.front() <= '9') {
       entry.type(key.front());
-    } else if (key == menu_key::kBackspace) {
+    } else if (key == game_key::kBackspace) {
       entry.backspace();
     }
     console.setPrintPosition(kSpeedRow, kNewValueColumn);
@@ -112,8 +114,8 @@ void runVariablesScreen(MenuContext& menu) {
   SpeedEntry entry;
   bool inSound = true;
   for (;;) {
-    const FieldExit exit = inSound ? runSoundField(menu) : runSpeedField(menu, entry);
-    if (exit == FieldExit::kFinish) break;
+    const FieldExit fieldExit = inSound ? runSoundField(menu) : runSpeedField(menu, entry);
+    if (fieldExit == FieldExit::kFinish) break;
     inSound = !inSound;
   }
   if (const std::optional<short> speed = entry.value()) menu.settings.speed = *speed;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "core/game.h"
 #include "core/main_loop.h"
+#include "core/run_context.h"
 #include "menus/menus.h"
 #include "sound/sound_cues.h"
 #include "sound/speaker.h"
@@ -18,7 +18,7 @@
 namespace terno {
 
 using ScreenFactory = std::function<std::unique_ptr<EditionScreen>(
-    Console& console, const GameSettings& settings, GameState& state, Speaker& speaker)>;
+    Console& console, const GameSettings& settings, GameState& state)>;
 
 // Where the help files are looked for: the current directory, then the installed data
 // directory.
@@ -41,9 +41,9 @@ class GameSession {
   Console console;
   Speaker speaker;
   std::unique_ptr<EditionScreen> screen;
-  std::unique_ptr<SoundCues> sound;
+  SoundCues sound;
   Menus menus;
-  Game game;
+  RunContext context;
 };
 
 // Runs body and turns every way out into an exit status. The host lives inside body, so by the

@@ -13,10 +13,9 @@ int main(int argc, char** argv) {
     WindowHost host(SdlAudioOutput::open());
     // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
     GameSession session(Edition::kGraphics, host,
-                        [](Console& console, const GameSettings& settings, GameState& state,
-                           Speaker& speaker) -> std::unique_ptr<EditionScreen> {
-                          return std::make_unique<GraphicsEditionScreen>(console, settings, state,
-                                                                         speaker);
+                        [](Console& console, const GameSettings& settings,
+                           GameState& state) -> std::unique_ptr<EditionScreen> {
+                          return std::make_unique<GraphicsEditionScreen>(console, settings, state);
                         });
     try {
       session.run();

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   return runProgram("terno", [] {
     TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
     GameSession session(Edition::kText, host,
-                        [](Console& console, const GameSettings& settings, GameState& state,
-                           Speaker&) -> std::unique_ptr<EditionScreen> {
+                        [](Console& console, const GameSettings& settings,
+                           GameState& state) -> std::unique_ptr<EditionScreen> {
                           return std::make_unique<TextEditionScreen>(console, settings, state);
                         });
     session.run();

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "sound/music_string.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "sound/sound_cues.h"
 
 #include <array>
@@ -13,8 +15,8 @@ constexpr std::array<std::string_view, 6> kGameOverTune = {"O3 L4 C", "O3 L8 C",
 
 }  // namespace
 
-SoundCues::SoundCues(Speaker& speaker, const GameSettings& settings, EditionScreen& screen)
-    : speaker_(speaker), settings_(settings), screen_(screen) {}
+SoundCues::SoundCues(Speaker& speaker, const GameSettings& settings)
+    : speaker_(speaker), settings_(settings) {}
 
 bool SoundCues::lowerForO(short side) const {
   return side == kTurnO && settings_.opponentMode == kVersusComputer;
@@ -28,24 +30,22 @@ void SoundCues::playMarkCue(short side) {
   if (soundOn()) speaker_.playMusic(lowerForO(side) ? "L8 O2 F" : "L8 O3 F");
 }
 
-void SoundCues::playLineCue(short side) {
+void SoundCues::playLineCue(short side, const NoteMark& markNote) {
   if (!soundOn()) {
-    for (int k = 1; k <= 3; ++k) screen_.showLineCheck(k);
+    for (int k = 1; k <= 3; ++k) markNote(k);
     return;
   }
   const auto& notes = lowerForO(side) ? kComputerLineNotes : kLineNotes;
   for (int k = 1; k <= 3; ++k) {
-    screen_.showLineCheck(k);
+    markNote(k);
     speaker_.playMusic(notes[k - 1]);
   }
-  screen_.clearLineChecks();
 }
 
-void SoundCues::playGameOverTune() {
-  screen_.clearPromptLines();
+void SoundCues::playGameOverTune(const NoteMark& markNote) {
   if (!soundOn()) return;
   for (int k = 1; k <= 6; ++k) {
-    screen_.showTuneCheck(k);
+    markNote(k);
     speaker_.playMusic(kGameOverTune[k - 1]);
   }
 }
@@ -58,12 +58,8 @@ void SoundCues::playMoveTimeUp() {
   speaker_.playMusic("L8 O1 C");
 }
 
-void playOpeningNote(Speaker& speaker, int step) {
-  speaker.playMusic("L32 N " + std::to_string(8 + 2 * step));
-}
-
 void SoundCues::playOpeningNote(int step) {
-  terno::playOpeningNote(speaker_, step);
+  speaker_.playMusic("L32 N " + std::to_string(8 + 2 * step));
 }
 
 }  // namespace terno

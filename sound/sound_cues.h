@@ -1,31 +1,37 @@
 #pragma once
 // The game's sound cues, one per event, each with its fixed music strings. Most obey the sound
 // setting; the move-clock notes and the opening notes always sound. The line cue and the
-// game-over tune also show their rows of check marks, one per note.
+// game-over tune go with a row of check marks, one per note: the cue says when each mark is
+// due and the caller draws it, so the cues themselves draw nothing.
 
-#include "core/edition_screen.h"
-#include "core/game_state.h"
+#include <functional>
+
+#include "model/game_state.h"
 #include "sound/speaker.h"
 
 namespace terno {
 
-// One of the graphics edition's fifteen rising opening notes (step 1..15); it always sounds.
-// The graphics screen plays them itself while it draws the cube for the first time.
-void playOpeningNote(Speaker& speaker, int step);
+// Called with a note's number (1, 2, ...) when the check mark that goes with it is due.
+using NoteMark = std::function<void(int note)>;
 
 class SoundCues {
  public:
-  SoundCues(Speaker& speaker, const GameSettings& settings, EditionScreen& screen);
+  SoundCues(Speaker& speaker, const GameSettings& settings);
   SoundCues(const SoundCues&) = delete;  // holds back-references
   SoundCues& operator=(const SoundCues&) = delete;
 
   // side: kTurnX or kTurnO.
   void playCursorClick();
   void playMarkCue(short side);
-  void playLineCue(short side);
-  void playGameOverTune();
+  // Three rising notes, each mark due as its note starts. With the sound off no note sounds
+  // and all three marks are due at once.
+  void playLineCue(short side, const NoteMark& markNote);
+  // Six notes, each mark due as its note starts. With the sound off nothing sounds and no mark
+  // is due.
+  void playGameOverTune(const NoteMark& markNote);
   void playMoveWarning();
   void playMoveTimeUp();
+  // One of the graphics edition's fifteen rising opening notes (step 1..15); it always sounds.
   void playOpeningNote(int step);
 
   Speaker& speaker() { return speaker_; }
@@ -37,7 +43,6 @@ class SoundCues {
 
   Speaker& speaker_;
   const GameSettings& settings_;
-  EditionScreen& screen_;
 };
 
 }  // namespace terno

@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "sound/speaker.h"
 
 namespace terno {

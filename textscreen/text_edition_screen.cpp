@@ -1,3 +1,5 @@
+#include "console/fence.h"
+
 #include "textscreen/text_edition_screen.h"
 
 namespace terno {
@@ -94,7 +96,7 @@ void TextEditionScreen::leaveGameScreen() {
 void TextEditionScreen::clearGameScreen() {
   console_.clearScreen();
 }
-void TextEditionScreen::drawIntro() {}
+void TextEditionScreen::drawIntro(const std::function<void(int step)>&) {}
 
 void TextEditionScreen::drawGameScreen() {
   drawBoardPart();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/edition_screen.h"
+#include "model/edition_screen.h"
 
 namespace terno {
 
@@ -35,7 +35,7 @@ class TextEditionScreen final : public EditionScreen {
   void enterGameScreen() override;
   void leaveGameScreen() override;
   void clearGameScreen() override;
-  void drawIntro() override;
+  void drawIntro(const std::function<void(int step)>& stepDone) override;
   void drawGameScreen() override;
 
   void showCursor() override;

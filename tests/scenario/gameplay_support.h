@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/menus_from_game.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
@@ -45,7 +46,7 @@ class RecordingScreen final : public EditionScreen {
   void enterGameScreen() override { note("enterGameScreen"), inner_.enterGameScreen(); }
   void leaveGameScreen() override { note("leaveGameScreen"), inner_.leaveGameScreen(); }
   void clearGameScreen() override { note("clearGameScreen"), inner_.clearGameScreen(); }
-  void drawIntro() override { inner_.drawIntro(); }
+  void drawIntro(const std::function<void(int)>& stepDone) override { inner_.drawIntro(stepDone); }
   void drawGameScreen() override { note("drawGameScreen"), inner_.drawGameScreen(); }
   void showCursor() override {
     note("showCursor " + std::to_string(inner_state_.cursorCell));
@@ -149,8 +150,8 @@ class GameplaySession {
  public:
   GameplaySession()
       : session(Edition::kText, host,
-                [this](Console& console, const GameSettings& settings, GameState& state,
-                       Speaker&) -> std::unique_ptr<EditionScreen> {
+                [this](Console& console, const GameSettings& settings,
+                       GameState& state) -> std::unique_ptr<EditionScreen> {
                   auto screen = std::make_unique<RecordingScreen>(host, console, settings, state);
                   recording = screen.get();
                   return screen;
@@ -170,7 +171,7 @@ class GameplaySession {
     setGameFunctionKeys(session.console);
     session.screen->enterGameScreen();
     try {
-      runMainLoop(session.game);
+      runMainLoop(session.context);
     } catch (const ScriptFinished&) {
     }
   }

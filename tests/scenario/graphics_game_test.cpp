@@ -30,8 +30,8 @@ using testing_support::SparePage;
 struct MatchDecided {};
 
 std::unique_ptr<EditionScreen> makeGraphicsScreen(Console& console, const GameSettings& settings,
-                                                  GameState& state, Speaker& speaker) {
-  return std::make_unique<GraphicsEditionScreen>(console, settings, state, speaker);
+                                                  GameState& state) {
+  return std::make_unique<GraphicsEditionScreen>(console, settings, state);
 }
 
 // Whether (px, py) lies inside the cell's parallelogram, clear of its edges.
@@ -56,8 +56,7 @@ struct Pictures {
     Console console{host, {}};
     GameSettings settings;
     GameState state;
-    Speaker speaker{host};
-    GraphicsEditionScreen screen{console, settings, state, speaker};
+    GraphicsEditionScreen screen{console, settings, state};
     for (int cell = 1; cell <= kCellCount; ++cell) {
       for (const short mark : {kMarkX, kMarkO}) {
         screen.clearGameScreen();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/menus_from_game.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
 #include "support/screen_fixture.h"
@@ -24,7 +25,7 @@ class RecordingScreen final : public EditionScreen {
   void enterGameScreen() override { log_.push_back("enter"); }
   void leaveGameScreen() override { log_.push_back("leave"); }
   void clearGameScreen() override { log_.push_back("clear"); }
-  void drawIntro() override {}
+  void drawIntro(const std::function<void(int)>&) override {}
   void drawGameScreen() override { log_.push_back("board"); }
   void showCursor() override { cursorShown_ = true; }
   void hideCursor() override { cursorShown_ = false; }
@@ -68,7 +69,7 @@ class RecordingScreen final : public EditionScreen {
 struct GameInProgress {
   GameInProgress()
       : session(Edition::kText, host,
-                [this](Console&, const GameSettings&, GameState&, Speaker&) {
+                [this](Console&, const GameSettings&, GameState&) {
                   return std::make_unique<RecordingScreen>(log);
                 },
                 {TERNO_HELP_DATA}) {
@@ -86,7 +87,7 @@ struct GameInProgress {
 
   void openMenus(const std::string& key) {
     session.state.lastKey = key;
-    openMenusFromGame(session.game);
+    openMenusFromGame(session.context);
   }
 
   std::vector<std::string> log;
@@ -166,12 +167,11 @@ TEST(MenusFromGame, AtTheEndOfGamePromptNothingIsRebuilt) {
 // The same on the text edition's own screen: what stood before the menus stands after them.
 TEST(MenusFromGame, TheTextEditionsScreenComesBackAsItWas) {
   HeadlessHost host;
-  GameSession session(
-      Edition::kText, host,
-      [](Console& console, const GameSettings& settings, GameState& state, Speaker&) {
-        return std::make_unique<TextEditionScreen>(console, settings, state);
-      },
-      {TERNO_HELP_DATA});
+  GameSession session(Edition::kText, host,
+                      [](Console& console, const GameSettings& settings, GameState& state) {
+                        return std::make_unique<TextEditionScreen>(console, settings, state);
+                      },
+                      {TERNO_HELP_DATA});
   setGameFunctionKeys(session.console);
   session.console.setColor(15, 0, 0);
   session.settings.gameVariation = kVariationLimitedPlays;
@@ -192,7 +192,7 @@ TEST(MenusFromGame, TheTextEditionsScreenComesBackAsItWas) {
   host.keys("3");  // the escape menu's item 3, the variables form, then Enter
   host.key(kEnterKey);
   state.lastKey = "\x1B";
-  openMenusFromGame(session.game);
+  openMenusFromGame(session.context);
   EXPECT_TRUE(host.scriptDone());
   EXPECT_EQ(host.display().text.cells, before.cells);
 }

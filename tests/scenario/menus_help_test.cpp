@@ -141,7 +141,7 @@ TEST(HelpPageBuffer, TheTextEditionsFirstPagesFindPageOneLoadedAtStartUp) {
 }
 
 std::unique_ptr<EditionScreen> makeTextScreen(Console& console, const GameSettings& settings,
-                                              GameState& state, Speaker&) {
+                                              GameState& state) {
   return std::make_unique<TextEditionScreen>(console, settings, state);
 }
 

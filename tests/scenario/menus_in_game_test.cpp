@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/main_loop.h"
+#include "core/menus_from_game.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
@@ -26,7 +27,7 @@ constexpr PcKey kUp = scanKey(scan::kUp);
 struct GameFromMainLoop {
   GameFromMainLoop()
       : session(Edition::kText, host,
-                [](Console& console, const GameSettings& settings, GameState& state, Speaker&) {
+                [](Console& console, const GameSettings& settings, GameState& state) {
                   return std::make_unique<TextEditionScreen>(console, settings, state);
                 },
                 {TERNO_HELP_DATA}) {}
@@ -53,7 +54,7 @@ struct GameFromMainLoop {
     session.console.setColor(15, 0, 0);
     session.screen->enterGameScreen();
     try {
-      runMainLoop(session.game);
+      runMainLoop(session.context);
     } catch (const ScriptFinished&) {
     }
   }

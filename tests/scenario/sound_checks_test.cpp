@@ -44,7 +44,8 @@ class SoundChecksTest : public testing::Test {
   // What the game does around a completed line: the cue, the pause, and with sound off the
   // clearing of the marks that stood through the pause.
   void presentLine() {
-    sound.playLineCue(kTurnX);
+    sound.playLineCue(kTurnX, [this](int k) { screen.showLineCheck(k); });
+    if (settings.soundOn == 1) screen.clearLineChecks();
     rowAfterCue = promptRow();
     timeAfterCue = host.now();
     console.delayUnits(14 * settings.speed);
@@ -58,7 +59,7 @@ class SoundChecksTest : public testing::Test {
   GameState state;
   TextEditionScreen screen{console, settings, state};
   Speaker speaker{host};
-  SoundCues sound{speaker, settings, screen};
+  SoundCues sound{speaker, settings};
 
   std::vector<std::string> rowAtEachNote;
   std::string rowAfterCue;
@@ -88,7 +89,8 @@ TEST_F(SoundChecksTest, WithSoundOnTheLineChecksComeOnePerNoteAndAreGoneBeforeTh
 
 TEST_F(SoundChecksTest, TheGameOverTuneClearsThePromptLinesAndLeavesSixChecksStanding) {
   writePromptLines();
-  sound.playGameOverTune();
+  screen.clearPromptLines();
+  sound.playGameOverTune([this](int k) { screen.showTuneCheck(k); });
   ASSERT_EQ(rowAtEachNote.size(), 6u);
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(rowAtEachNote[static_cast<std::size_t>(k - 1)],
@@ -102,7 +104,8 @@ TEST_F(SoundChecksTest, TheGameOverTuneClearsThePromptLinesAndLeavesSixChecksSta
   // With sound off the prompt lines are cleared all the same, and no check appears.
   settings.soundOn = 0;
   writePromptLines();
-  sound.playGameOverTune();
+  screen.clearPromptLines();
+  sound.playGameOverTune([this](int k) { screen.showTuneCheck(k); });
   EXPECT_EQ(host.tones().size(), 6u);
   EXPECT_EQ(host.textAt(23, 12, 23), std::string(12, ' '));
   EXPECT_EQ(host.textAt(24, 12, 23), std::string(12, ' '));

@@ -16,7 +16,7 @@ using testing_support::readFixture;
 using testing_support::screenRegion;
 
 std::unique_ptr<EditionScreen> makeTextScreen(Console& console, const GameSettings& settings,
-                                              GameState& state, Speaker&) {
+                                              GameState& state) {
   return std::make_unique<TextEditionScreen>(console, settings, state);
 }
 

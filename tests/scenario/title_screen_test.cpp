@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/menus_from_game.h"
 #include "graphics/graphics_edition_screen.h"
 #include "menus/menus.h"
+#include "model/game_state.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
@@ -317,10 +318,9 @@ TEST(TitleScreen, MenusShowItAndItLeavesBrightOnBlack) {
 TEST(TitleScreen, TheVariationsMenuFollowsOnAClearedScreen) {
   HeadlessHost host;
   GameSession session(Edition::kGraphics, host,
-                      [](Console& console, const GameSettings& settings, GameState& state,
-                         Speaker& speaker) -> std::unique_ptr<EditionScreen> {
-                        return std::make_unique<GraphicsEditionScreen>(console, settings, state,
-                                                                       speaker);
+                      [](Console& console, const GameSettings& settings,
+                         GameState& state) -> std::unique_ptr<EditionScreen> {
+                        return std::make_unique<GraphicsEditionScreen>(console, settings, state);
                       },
                       {TERNO_HELP_DATA});
   bool sawTitle = false;
@@ -338,7 +338,7 @@ TEST(TitleScreen, TheVariationsMenuFollowsOnAClearedScreen) {
     throw ScriptFinished{};
   });
   try {
-    startUp(session.game);
+    startUp(session.context);
   } catch (const ScriptFinished&) {
   }
   EXPECT_TRUE(sawTitle);

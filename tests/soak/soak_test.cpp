@@ -389,13 +389,13 @@ TEST_P(Soak, RandomKeysKeepTheStateConsistentAndTheMemoryFlat) {
 }
 
 std::unique_ptr<EditionScreen> makeTextScreen(Console& console, const GameSettings& settings,
-                                              GameState& state, Speaker&) {
+                                              GameState& state) {
   return std::make_unique<TextEditionScreen>(console, settings, state);
 }
 
 std::unique_ptr<EditionScreen> makeGraphicsScreen(Console& console, const GameSettings& settings,
-                                                  GameState& state, Speaker& speaker) {
-  return std::make_unique<GraphicsEditionScreen>(console, settings, state, speaker);
+                                                  GameState& state) {
+  return std::make_unique<GraphicsEditionScreen>(console, settings, state);
 }
 
 INSTANTIATE_TEST_SUITE_P(

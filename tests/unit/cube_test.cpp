@@ -1,11 +1,11 @@
-#include "core/cube.h"
+#include "model/cube.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "core/game_state.h"
+#include "model/game_state.h"
 
 namespace terno {
 namespace {

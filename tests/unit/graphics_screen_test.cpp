@@ -11,7 +11,6 @@
 #include "page_pixels.h"
 #include "platform/headless/headless_host.h"
 #include "sound/sound_cues.h"
-#include "sound/speaker.h"
 
 namespace terno {
 namespace {
@@ -55,8 +54,7 @@ class GraphicsScreenTest : public ::testing::Test {
   Console console{host, {}};
   GameSettings settings = GameSettings::startValues(Edition::kGraphics);
   GameState state;
-  Speaker speaker{host};
-  GraphicsEditionScreen screen{console, settings, state, speaker};
+  GraphicsEditionScreen screen{console, settings, state};
 };
 
 // Whether (px, py) lies inside cell's parallelogram, allowing one pixel for the rasterising.
@@ -568,47 +566,37 @@ TEST_F(GraphicsScreenTest, RunningFrameGoesThroughFourPhasesAndStartsAgainAtOne)
 
 // --- Opening ------------------------------------------------------------------------------
 
-TEST_F(GraphicsScreenTest, OpeningSoundsItsFifteenNotesWithSoundOffAndIgnoresTheSpeed) {
-  speaker.playMusic("L32 N 10");
-  if (host.tones().empty()) GTEST_SKIP() << "the speaker sounds nothing in this build";
-  host.clearTones();
-
-  settings.soundOn = 0;
+TEST_F(GraphicsScreenTest, OpeningEndsItsFifteenStepsInOrderAndIgnoresTheSpeed) {
+  std::vector<int> steps;
+  const auto noteStep = [&steps](int step) { steps.push_back(step); };
   settings.speed = 1;
   HostTime start = host.now();
-  screen.drawIntro();
+  screen.drawIntro(noteStep);
   const HostTime atSpeedOne = host.now() - start;
-  const auto& tones = host.tones();
-  ASSERT_EQ(tones.size(), 15u);
-  EXPECT_NEAR(tones.front().frequencyHz, 110, 1);
-  EXPECT_NEAR(tones.back().frequencyHz, 554, 1);
-  for (std::size_t i = 1; i < tones.size(); ++i) {
-    EXPECT_GT(tones[i].frequencyHz, tones[i - 1].frequencyHz);
-  }
+  std::vector<int> expected(15);
+  for (int k = 1; k <= 15; ++k) expected[static_cast<std::size_t>(k - 1)] = k;
+  EXPECT_EQ(steps, expected);
+  EXPECT_GT(atSpeedOne, HostTime::zero());
 
   settings.speed = 99;
   screen.clearGameScreen();
   start = host.now();
-  screen.drawIntro();
+  screen.drawIntro(noteStep);
   EXPECT_EQ(host.now() - start, atSpeedOne);
 }
 
-// --- The line cue's check marks, through the sound cues ----------------------------------
+// --- The line cue's check marks ----------------------------------------------------------
 
-TEST_F(GraphicsScreenTest, LineCueWithSoundOffLeavesItsThreeChecksStanding) {
-  settings.soundOn = 0;
-  SoundCues cues(speaker, settings, screen);
-  cues.playLineCue(kTurnX);
+TEST_F(GraphicsScreenTest, LineChecksStandInARisingRowAndClearingTakesThemAll) {
+  for (int k = 1; k <= 3; ++k) screen.showLineCheck(k);
   SparePage checks;
   checks.page.drawText(36, 322, "\xFB ");
   checks.page.drawText(54, 317, "\xFB ");
   checks.page.drawText(72, 312, "\xFB ");
   EXPECT_TRUE(pageMatches(checks.bits()));
 
-  settings.soundOn = 1;
   screen.clearLineChecks();
-  cues.playLineCue(kTurnX);
-  EXPECT_TRUE(litPixels(bits()).empty()) << "with sound on the checks are gone after the notes";
+  EXPECT_TRUE(litPixels(bits()).empty());
 }
 
 }  // namespace

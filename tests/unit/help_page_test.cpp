@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "core/game_state.h"
+#include "model/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "sound/speaker.h"
 

@@ -1,6 +1,7 @@
 // Which lines a play completes, and who wins on the line counts.
 
 #include "core/line_scoring.h"
+#include "core/match.h"
 
 #include <gtest/gtest.h>
 

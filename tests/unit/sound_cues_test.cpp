@@ -14,60 +14,21 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// An edition screen that only notes the check-mark operations, each with the number of tones
-// sounded before it, so that a test sees where the marks fall between the notes.
-class CheckRecordingScreen final : public EditionScreen {
- public:
-  explicit CheckRecordingScreen(const HeadlessHost& host) : host_(host) {}
-  std::vector<std::string> events;
-
-  void showLineCheck(int k) override { note("line check " + std::to_string(k)); }
-  void clearLineChecks() override { note("clear line checks"); }
-  void clearPromptLines() override { note("clear prompt lines"); }
-  void showTuneCheck(int k) override { note("tune check " + std::to_string(k)); }
-
-  void enterGameScreen() override {}
-  void leaveGameScreen() override {}
-  void clearGameScreen() override {}
-  void drawIntro() override {}
-  void drawGameScreen() override {}
-  void showCursor() override {}
-  void hideCursor() override {}
-  void drawMark(int, short) override {}
-  void setLineHighlight(const std::array<short, 3>&, bool) override {}
-  void showStatus(std::string_view, std::optional<std::string_view>) override {}
-  void clearStatus() override {}
-  void showLineCount(short, int) override {}
-  void swapTurnHighlight() override {}
-  void removeTurnHighlight() override {}
-  void showClockPanel(int, int) override {}
-  void showClock(short, int) override {}
-  void showTimeExpired() override {}
-  void clearClockPanel() override {}
-  void showPlaysPanel(int) override {}
-  void showPlaysLeft(int) override {}
-  void clearPlaysPanel() override {}
-  void showGamesWon(short, int) override {}
-  void showCatsGames(int) override {}
-  void showGameResult(GameResult) override {}
-  void showMatchResult(short) override {}
-  void showStartPrompt(bool) override {}
-  void animateResultFrame() override {}
-
- private:
-  void note(const std::string& what) {
-    events.push_back(what + " after " + std::to_string(host_.tones().size()) + " tones");
-  }
-  const HeadlessHost& host_;
-};
-
-// A fresh speaker and screen for every cue, so that each starts at time 0.
+// A fresh speaker for every cue, so that each starts at time 0. The check marks a cue says are
+// due are noted with the number of tones sounded before them, so that a test sees where the
+// marks fall between the notes.
 struct CueRig {
   HeadlessHost host;
   Speaker speaker{host};
   GameSettings settings;
-  CheckRecordingScreen screen{host};
-  SoundCues cues{speaker, settings, screen};
+  SoundCues cues{speaker, settings};
+  std::vector<std::string> marks;
+  NoteMark noteMark() {
+    return [this](int k) {
+      marks.push_back(std::to_string(k) + " after " + std::to_string(host.tones().size()) +
+                      " tones");
+    };
+  }
 };
 
 using Cue = std::function<void(SoundCues&)>;
@@ -118,128 +79,123 @@ TEST_P(CueTones, PlaysItsNotesAndObeysTheSoundSetting) {
 constexpr short kComputer = kVersusComputer;
 constexpr short kPlayer = kVersusPlayer;
 
-INSTANTIATE_TEST_SUITE_P(EveryCue, CueTones,
-                         testing::Values(CueCase{"cursor click",
-                                                 [](SoundCues& s) { s.playCursorClick(); },
-                                                 kComputer,
-                                                 {659},
-                                                 {31250},
-                                                 false},
-                                         CueCase{"mark of X",
-                                                 [](SoundCues& s) { s.playMarkCue(kTurnX); },
-                                                 kComputer,
-                                                 {699},
-                                                 {250000},
-                                                 false},
-                                         CueCase{"mark of the computer's O",
-                                                 [](SoundCues& s) { s.playMarkCue(kTurnO); },
-                                                 kComputer,
-                                                 {349},
-                                                 {250000},
-                                                 false},
-                                         CueCase{"mark of a person's O",
-                                                 [](SoundCues& s) { s.playMarkCue(kTurnO); },
-                                                 kPlayer,
-                                                 {699},
-                                                 {250000},
-                                                 false},
-                                         CueCase{"line of X",
-                                                 [](SoundCues& s) { s.playLineCue(kTurnX); },
-                                                 kComputer,
-                                                 {262, 523, 1047},
-                                                 {250000, 250000, 250000},
-                                                 false},
-                                         CueCase{"line of X against a person",
-                                                 [](SoundCues& s) { s.playLineCue(kTurnX); },
-                                                 kPlayer,
-                                                 {262, 523, 1047},
-                                                 {250000, 250000, 250000},
-                                                 false},
-                                         CueCase{"line of the computer's O",
-                                                 [](SoundCues& s) { s.playLineCue(kTurnO); },
-                                                 kComputer,
-                                                 {131, 262, 523},
-                                                 {250000, 250000, 250000},
-                                                 false},
-                                         CueCase{"line of a person's O",
-                                                 [](SoundCues& s) { s.playLineCue(kTurnO); },
-                                                 kPlayer,
-                                                 {262, 523, 1047},
-                                                 {250000, 250000, 250000},
-                                                 false},
-                                         CueCase{"game-over tune",
-                                                 [](SoundCues& s) { s.playGameOverTune(); },
-                                                 kComputer,
-                                                 {523, 523, 523, 659, 784, 1047},
-                                                 {500000, 250000, 250000, 500000, 500000, 500000},
-                                                 false},
-                                         CueCase{"move clock warning",
-                                                 [](SoundCues& s) { s.playMoveWarning(); },
-                                                 kComputer,
-                                                 {262},
-                                                 {62500},
-                                                 true},
-                                         CueCase{"move time up",
-                                                 [](SoundCues& s) { s.playMoveTimeUp(); },
-                                                 kComputer,
-                                                 {131},
-                                                 {250000},
-                                                 true},
-                                         CueCase{"opening notes",
-                                                 [](SoundCues& s) {
-                                                   for (int step = 1; step <= 15; ++step)
-                                                     s.playOpeningNote(step);
-                                                 },
-                                                 kComputer,
-                                                 {110, 123, 139, 156, 175, 196, 220, 247, 277, 311,
-                                                  349, 392, 440, 494, 554},
-                                                 std::vector<long long>(15, 62500),
-                                                 true}),
-                         [](const testing::TestParamInfo<CueCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryCue, CueTones,
+    testing::Values(CueCase{"cursor click",
+                            [](SoundCues& s) { s.playCursorClick(); },
+                            kComputer,
+                            {659},
+                            {31250},
+                            false},
+                    CueCase{"mark of X",
+                            [](SoundCues& s) { s.playMarkCue(kTurnX); },
+                            kComputer,
+                            {699},
+                            {250000},
+                            false},
+                    CueCase{"mark of the computer's O",
+                            [](SoundCues& s) { s.playMarkCue(kTurnO); },
+                            kComputer,
+                            {349},
+                            {250000},
+                            false},
+                    CueCase{"mark of a person's O",
+                            [](SoundCues& s) { s.playMarkCue(kTurnO); },
+                            kPlayer,
+                            {699},
+                            {250000},
+                            false},
+                    CueCase{"line of X",
+                            [](SoundCues& s) { s.playLineCue(kTurnX, [](int) {}); },
+                            kComputer,
+                            {262, 523, 1047},
+                            {250000, 250000, 250000},
+                            false},
+                    CueCase{"line of X against a person",
+                            [](SoundCues& s) { s.playLineCue(kTurnX, [](int) {}); },
+                            kPlayer,
+                            {262, 523, 1047},
+                            {250000, 250000, 250000},
+                            false},
+                    CueCase{"line of the computer's O",
+                            [](SoundCues& s) { s.playLineCue(kTurnO, [](int) {}); },
+                            kComputer,
+                            {131, 262, 523},
+                            {250000, 250000, 250000},
+                            false},
+                    CueCase{"line of a person's O",
+                            [](SoundCues& s) { s.playLineCue(kTurnO, [](int) {}); },
+                            kPlayer,
+                            {262, 523, 1047},
+                            {250000, 250000, 250000},
+                            false},
+                    CueCase{"game-over tune",
+                            [](SoundCues& s) { s.playGameOverTune([](int) {}); },
+                            kComputer,
+                            {523, 523, 523, 659, 784, 1047},
+                            {500000, 250000, 250000, 500000, 500000, 500000},
+                            false},
+                    CueCase{"move clock warning",
+                            [](SoundCues& s) { s.playMoveWarning(); },
+                            kComputer,
+                            {262},
+                            {62500},
+                            true},
+                    CueCase{"move time up",
+                            [](SoundCues& s) { s.playMoveTimeUp(); },
+                            kComputer,
+                            {131},
+                            {250000},
+                            true},
+                    CueCase{
+                        "opening notes",
+                        [](SoundCues& s) {
+                          for (int step = 1; step <= 15; ++step) s.playOpeningNote(step);
+                        },
+                        kComputer,
+                        {110, 123, 139, 156, 175, 196, 220, 247, 277, 311, 349, 392, 440, 494, 554},
+                        std::vector<long long>(15, 62500),
+                        true}),
+    [](const testing::TestParamInfo<CueCase>& info) {
+      std::string name;
+      for (const char* p = info.param.name; *p != '\0'; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      }
+      return name;
+    });
 
 TEST(SoundCueChecks, LineChecksComeOnePerNoteWithSoundAndAllAtOnceWithout) {
   CueRig on;
-  on.cues.playLineCue(kTurnX);
-  EXPECT_EQ(
-      on.screen.events,
-      (std::vector<std::string>{"line check 1 after 0 tones", "line check 2 after 1 tones",
-                                "line check 3 after 2 tones", "clear line checks after 3 tones"}));
+  on.cues.playLineCue(kTurnX, on.noteMark());
+  EXPECT_EQ(on.marks,
+            (std::vector<std::string>{"1 after 0 tones", "2 after 1 tones", "3 after 2 tones"}));
 
   CueRig off;
   off.settings.soundOn = 0;
-  off.cues.playLineCue(kTurnX);
-  // The marks stay for the pause that follows; the caller clears them after it.
-  EXPECT_EQ(off.screen.events,
-            (std::vector<std::string>{"line check 1 after 0 tones", "line check 2 after 0 tones",
-                                      "line check 3 after 0 tones"}));
+  off.cues.playLineCue(kTurnX, off.noteMark());
+  EXPECT_EQ(off.marks,
+            (std::vector<std::string>{"1 after 0 tones", "2 after 0 tones", "3 after 0 tones"}));
 }
 
-TEST(SoundCueChecks, GameOverTuneClearsThePromptLinesThenShowsACheckPerNote) {
+TEST(SoundCueChecks, GameOverTuneHasACheckPerNoteAndNoneWithoutSound) {
   CueRig on;
-  on.cues.playGameOverTune();
-  std::vector<std::string> expected = {"clear prompt lines after 0 tones"};
+  on.cues.playGameOverTune(on.noteMark());
+  std::vector<std::string> expected;
   for (int k = 1; k <= 6; ++k) {
-    expected.push_back("tune check " + std::to_string(k) + " after " + std::to_string(k - 1) +
-                       " tones");
+    expected.push_back(std::to_string(k) + " after " + std::to_string(k - 1) + " tones");
   }
-  EXPECT_EQ(on.screen.events, expected);
+  EXPECT_EQ(on.marks, expected);
 
   CueRig off;
   off.settings.soundOn = 0;
-  off.cues.playGameOverTune();
-  EXPECT_EQ(off.screen.events, (std::vector<std::string>{"clear prompt lines after 0 tones"}));
+  off.cues.playGameOverTune(off.noteMark());
+  EXPECT_TRUE(off.marks.empty());
 }
 
 TEST(SoundCueChecks, TwoLinesAtOnceSoundOneAfterTheOther) {
   CueRig rig;
-  rig.cues.playLineCue(kTurnX);
-  rig.cues.playLineCue(kTurnX);
+  rig.cues.playLineCue(kTurnX, [](int) {});
+  rig.cues.playLineCue(kTurnX, [](int) {});
   ASSERT_EQ(rig.host.tones().size(), 6u);
   EXPECT_EQ(rig.host.tones()[3].start, milliseconds(750));
   EXPECT_EQ(rig.host.tones()[3].frequencyHz, 262);

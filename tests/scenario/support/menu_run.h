@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/menus_from_game.h"
 #include "menus/menus.h"
+#include "model/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "screen_fixture.h"
 #include "sound/speaker.h"

@@ -1,4 +1,6 @@
-#include "core/game_state.h"
+#include "console/fence.h"
+
+#include "model/game_state.h"
 
 namespace terno {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/cube.h"
+#include "model/cube.h"
 
 namespace terno {
 

@@ -23,16 +23,16 @@ GameSession::GameSession(Edition edition, Host& host, const ScreenFactory& makeS
     : settings(GameSettings::startValues(edition)),
       console(host, std::move(searchDirectories)),
       speaker(host),
-      screen(makeScreen(console, settings, state, speaker)),
-      sound(std::make_unique<SoundCues>(speaker, settings, *screen)),
+      screen(makeScreen(console, settings, state)),
+      sound(speaker, settings),
       menus(MenuContext{console, settings, state, speaker, edition}),
-      game{edition, settings, state, console, *screen, *sound, menus} {}
+      context{edition, settings, state, console, *screen, sound, menus} {}
 
 GameSession::~GameSession() = default;
 
 void GameSession::run() {
-  startUp(game);
-  runMainLoop(game);
+  startUp(context);
+  runMainLoop(context);
 }
 
 int runProgram(const char* programName, const std::function<void()>& body) {

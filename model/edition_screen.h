@@ -8,10 +8,11 @@
 // statusShown and their own cursor flag.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "model/game_state.h"
 
 namespace terno {
 
@@ -22,7 +23,9 @@ class EditionScreen {
   virtual void enterGameScreen() = 0;
   virtual void leaveGameScreen() = 0;
   virtual void clearGameScreen() = 0;
-  virtual void drawIntro() = 0;
+  // The graphics edition's animated first drawing of the cube; stepDone(k) is called as each of
+  // its fifteen steps ends (the core sounds the opening note there). The text edition has none.
+  virtual void drawIntro(const std::function<void(int step)>& stepDone) = 0;
   virtual void drawGameScreen() = 0;
 
   virtual void showCursor() = 0;

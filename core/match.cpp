@@ -1,0 +1,80 @@
+#include "console/fence.h"
+
+#include "core/match.h"
+
+#include "core/menus_from_game.h"
+#include "model/game_keys.h"
+
+namespace terno {
+
+void playGameOverTune(RunContext& run) {
+  EditionScreen& screen = run.screen;
+  screen.clearPromptLines();
+  run.sound.playGameOverTune([&screen](int k) { screen.showTuneCheck(k); });
+}
+
+GameResult decideResult(int linesX, int linesO) {
+  if (linesO == linesX) return GameResult::kResultCats;
+  return linesO > linesX ? GameResult::kResultO : GameResult::kResultX;
+}
+
+void finishGame(RunContext& run) {
+  GameState& state = run.state;
+  EditionScreen& screen = run.screen;
+
+  const GameResult result = decideResult(state.linesX, state.linesO);
+  switch (result) {
+    case GameResult::kResultCats:
+      screen.removeTurnHighlight();
+      ++state.catsGames;
+      screen.showCatsGames(state.catsGames);
+      break;
+    case GameResult::kResultO:
+      if (state.turn == kTurnX) screen.swapTurnHighlight();
+      ++state.gamesWonO;
+      screen.showGamesWon(kTurnO, state.gamesWonO);
+      break;
+    case GameResult::kResultX:
+      if (state.turn == kTurnO) screen.swapTurnHighlight();
+      ++state.gamesWonX;
+      screen.showGamesWon(kTurnX, state.gamesWonX);
+      break;
+  }
+  screen.showGameResult(result);
+  playGameOverTune(run);
+
+  const short gamesToWin = run.settings.gamesToWin;
+  if (state.gamesWonX == gamesToWin || state.gamesWonO == gamesToWin) {
+    screen.showMatchResult(state.gamesWonO <= state.gamesWonX ? kTurnX : kTurnO);
+    playGameOverTune(run);
+    screen.showStartPrompt(true);
+    clearMatch(state);
+  } else {
+    screen.showStartPrompt(false);
+  }
+
+  // The finished game stays on the screen; only the stored game is cleared.
+  clearBoard(state);
+  state.awaitingStart = 1;
+  waitForStart(run);
+  state.awaitingStart = 0;
+  screen.clearGameScreen();
+}
+
+void waitForStart(RunContext& run) {
+  GameState& state = run.state;
+  for (;;) {
+    state.lastKey = run.console.pollKey();
+    run.screen.animateResultFrame();
+    run.console.emptyLoop(run.settings.speed);
+    if (state.lastKey.empty()) continue;
+    const std::string& key = state.lastKey;
+    if (game_key::opensMenus(key)) {
+      openMenusFromGame(run);
+      return;
+    }
+    if (key == "S" || key == "s") return;
+  }
+}
+
+}  // namespace terno
