@@ -16,28 +16,20 @@
 //     headers declare a poisoned name, so including one fails as well; the game's libraries
 //     also have none of them on their link line.
 //
-// The standard headers that declare or use these names are included first, so that their own
-// use is already behind us when the names are poisoned.
+// The standard headers that the game uses and that declare or use these names are included
+// first, so that their own use is behind us when the names are poisoned. A header that brings
+// one of the forbidden facilities (<iostream>, <thread>) is refused when it is included later.
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include <unistd.h>
 
 // clang-format off
 #pragma GCC poison cout cerr clog cin wcout wcerr wclog wcin

@@ -1,0 +1,2 @@
+#pragma once
+#include "graphics/page.h"
