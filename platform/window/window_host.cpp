@@ -9,7 +9,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "graphics/font.h"
+#include "platform/font/font.h"
 
 namespace terno {
 namespace {

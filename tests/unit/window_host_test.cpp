@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "graphics/font.h"
 #include "graphics/graphics_page.h"
+#include "platform/font/font.h"
 
 namespace terno {
 namespace {
