@@ -6,21 +6,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 
 #include "platform/font/font.h"
 
 namespace terno {
 namespace {
-
-// Signal handlers can only leave a note; the host looks at it between events. This is the
-// only process-wide variable of the window host, and only the handlers and the host touch it.
-volatile std::sig_atomic_t pendingSignal = 0;
-
-void onQuitSignal(int signal) {
-  pendingSignal = signal;
-}
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -113,16 +104,6 @@ void renderPage(const GraphicsBits& page, std::vector<std::uint32_t>& frame) {
   std::fill(frame.begin() + kPageHeight * kFrameWidth, frame.end(), kShadeOff);
 }
 
-HostTime wallClockTimeOfDay() {
-  const auto wallNow = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto fraction = std::chrono::duration_cast<HostTime>(
-      wallNow - std::chrono::system_clock::from_time_t(seconds));
-  return std::chrono::seconds(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction;
-}
-
 // The largest 4:3 window of a few comfortable sizes that fits on the desktop.
 void chooseWindowSize(int& width, int& height) {
   SDL_Rect usable{0, 0, 0, 0};
@@ -142,10 +123,6 @@ void chooseWindowSize(int& width, int& height) {
   height = 540;
 }
 
-void restoreSignals() {
-  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
-}
-
 std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
@@ -163,14 +140,14 @@ void renderDisplay(const Display& display, bool cursorPhaseOn, bool textBlinkPha
 }
 
 WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options)
-    : audio_(std::move(audio)) {
+    : RealHost(std::move(audio)) {
   // The host handles the quit signals itself, so that they end the run like a closed window
-  // but with the signal's exit status.
+  // but with the signal's exit status. SDL_WaitEventTimeout cannot watch the signals' wake
+  // pipe, so a wait looks at them at least every kLongestWait. When the window cannot be
+  // opened, the base puts the signals back as the exception leaves.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  pendingSignal = 0;
-  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
+  listenForSignals(kQuitSignals);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    restoreSignals();
     throw std::runtime_error(sdlError("cannot open a window (is there a display?)"));
   }
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use, unless
@@ -178,7 +155,6 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    restoreSignals();
     throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
   }
   int width = options.width;
@@ -189,7 +165,6 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   if (window_ == nullptr) {
     const std::string error = sdlError("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    restoreSignals();
     throw std::runtime_error(error);
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
@@ -200,50 +175,32 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     const std::string error = sdlError("cannot draw in the window");
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    restoreSignals();
     throw std::runtime_error(error);
   }
   SDL_StartTextInput();
 
   frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
   shown_ = frame_;
-  // The time of day at the host clock's zero, so that the game's clock text turns over exactly
-  // when the wall clock's second does.
-  timeOfDayAtStart_ = wallClockTimeOfDay() - now();
-  // The sound device places the tones on this host's clock.
-  if (audio_) audio_->setClock([this] { return now(); });
 }
 
 WindowHost::~WindowHost() {
-  restoreSignals();
-  audio_.reset();
+  restoreQuitSignals();
+  releaseAudio();  // before SDL_Quit, which the sound device's SDL audio still needs
   SDL_StopTextInput();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 
-HostTime WindowHost::now() {
-  return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
-}
-
 std::uint32_t WindowHost::windowId() const {
   return SDL_GetWindowID(window_);
 }
 
-void WindowHost::checkSignals() {
-  const int signal = pendingSignal;
-  if (signal == 0) return;
-  pendingSignal = 0;
-  throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
-}
-
-void WindowHost::pumpEvents() {
-  lastPump_ = now();
+void WindowHost::readInput() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(event);
   keyTranslator_.endOfEvents(translated_);
-  keys_.insert(keys_.end(), translated_.begin(), translated_.end());
+  queueKeys(translated_);
   translated_.clear();
 }
 
@@ -292,8 +249,8 @@ bool WindowHost::somethingBlinks() const {
                      [](const TextCell& cell) { return cell.blinking(); });
 }
 
-HostTime WindowHost::nextBlinkChange() const {
-  const auto t = std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
+HostTime WindowHost::nextBlinkChange() {
+  const HostTime t = now();
   const HostTime cursorPhase = kCursorBlinkPhase;
   const HostTime textPhase = kTextBlinkPhase;
   return std::min((t / cursorPhase + 1) * cursorPhase, (t / textPhase + 1) * textPhase);
@@ -301,9 +258,7 @@ HostTime WindowHost::nextBlinkChange() const {
 
 void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
   for (;;) {
-    pumpEvents();
-    checkSignals();
-    if (wakeOnKey && !keys_.empty()) return;
+    if (inputEndsWait(wakeOnKey)) return;
     // Animations that step every few milliseconds are shown at the pace of a monitor; the
     // steps in between are never sent to the window. A change waiting for its turn is shown
     // by a later pass of this wait or of the next one, which the game always comes to soon.
@@ -319,20 +274,6 @@ void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, milliseconds)));
   }
-}
-
-std::optional<PcKey> WindowHost::readKey() {
-  // A batch of polling passes comes within microseconds; the window is asked once for it.
-  if (now() - lastPump_ >= std::chrono::milliseconds(1)) pumpEvents();
-  checkSignals();
-  if (keys_.empty()) return std::nullopt;
-  const PcKey key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-void WindowHost::playTone(const Tone& tone) {
-  if (audio_) audio_->playTone(tone);
 }
 
 void WindowHost::present() {

@@ -15,18 +15,17 @@
 // on the CPU into SDL's window surface rather than by a renderer, because on a machine without
 // a graphics card the renderer's every frame runs through a software OpenGL and costs far more
 // than the little that changed. Waiting sleeps in SDL_WaitEventTimeout and wakes for input; a
-// waiting game uses little CPU. Alt+Enter and F11 switch full screen; closing the window, SIGINT
-// and SIGTERM end the run through HostShutdown, and the window goes away in the destructor.
+// waiting game uses little CPU. Alt+Enter and F11 switch full screen; closing the window, SIGINT,
+// SIGTERM and SIGHUP end the run through HostShutdown, and the window goes away in the destructor.
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio_output.h"
-#include "platform/host.h"
+#include "platform/real_host.h"
 #include "platform/window/window_keys.h"
 
 struct SDL_Window;
@@ -59,18 +58,14 @@ inline constexpr std::chrono::milliseconds kTextBlinkPhase{533};
 void renderDisplay(const Display& display, bool cursorPhaseOn, bool textBlinkPhaseOn,
                    std::vector<std::uint32_t>& frame);
 
-class WindowHost final : public Host {
+class WindowHost final : public RealHost {
  public:
   // Throws std::runtime_error when no window can be opened (no display, no video driver).
   explicit WindowHost(std::unique_ptr<AudioOutput> audio = nullptr, WindowOptions options = {});
   ~WindowHost() override;
 
-  HostTime now() override;
-  HostTime timeOfDayAtStart() override { return timeOfDayAtStart_; }
   void sleepUntil(HostTime until, bool wakeOnKey) override;
-  std::optional<PcKey> readKey() override;
   Display& display() override { return display_; }
-  void playTone(const Tone& tone) override;
 
   // Presents the display now if it changed (the game's waits do this on their own).
   void present();
@@ -87,11 +82,10 @@ class WindowHost final : public Host {
   std::uint32_t windowId() const;
 
  private:
-  void pumpEvents();
+  void readInput() override;
   void handleEvent(const SDL_Event& event);
-  void checkSignals();
   bool somethingBlinks() const;
-  HostTime nextBlinkChange() const;
+  HostTime nextBlinkChange();
   // Scales the picture's rows firstRow..lastRow and columns firstColumn..lastColumn (inclusive)
   // into the window surface and sends that rectangle to the window; the whole window (bars
   // included) when whole is set.
@@ -99,7 +93,6 @@ class WindowHost final : public Host {
   void toggleFullScreen();
 
   Display display_;
-  std::unique_ptr<AudioOutput> audio_;
   SDL_Window* window_ = nullptr;
   // For each window column (row) of the picture: the first picture column (row) it covers and
   // the share, out of 256, that the next one has in it. Rebuilt when the window's size or the
@@ -114,13 +107,9 @@ class WindowHost final : public Host {
   int tapsForHeight_ = 0;
   int tapsForSourceHeight_ = 0;
   WindowKeyTranslator keyTranslator_;
-  std::deque<PcKey> keys_;
   std::vector<PcKey> translated_;
   std::vector<std::uint32_t> frame_;
   std::vector<std::uint32_t> shown_;  // the picture the window shows now
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  HostTime timeOfDayAtStart_{0};
-  HostTime lastPump_{0};
   HostTime lastPresentTime_{-std::chrono::hours(1)};
   bool windowNeedsFrame_ = true;
   bool lastCursorPhase_ = true;
