@@ -41,12 +41,17 @@ void wakeTheWait() {
   [[maybe_unused]] const ssize_t written = ::write(fd, &note, 1);
 }
 
+// A handler may come between a failed call of the host and its look at errno, so both leave
+// errno as they found it.
 void onQuitSignal(int signal) {
+  const int savedErrno = errno;
   quitSignalNote = signal;
   wakeTheWait();
+  errno = savedErrno;
 }
 
 void onAttentionSignal(int signal) {
+  const int savedErrno = errno;
   const int count = handedOnCount.load();
   for (int i = 0; i < count; ++i) {
     const HandedOnSignal& handedOn = handedOnSignals[static_cast<std::size_t>(i)];
@@ -60,6 +65,7 @@ void onAttentionSignal(int signal) {
   }
   attentionNote = true;
   wakeTheWait();
+  errno = savedErrno;
 }
 
 HostTime elapsedSince(std::chrono::steady_clock::time_point start) {
