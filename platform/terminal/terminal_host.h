@@ -8,26 +8,21 @@
 // CPU. The terminal is given back on every way out: the destructor, a signal (which ends the run
 // through HostShutdown), a crash signal, and Ctrl+Z.
 
-#include <deque>
 #include <memory>
 
 #include "platform/audio_output.h"
-#include "platform/host.h"
+#include "platform/real_host.h"
 
 namespace terno {
 
-class TerminalHost final : public Host {
+class TerminalHost final : public RealHost {
  public:
   // Throws std::runtime_error when standard input or output is not a terminal.
   explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr);
   ~TerminalHost() override;
 
-  HostTime now() override;
-  HostTime timeOfDayAtStart() override { return timeOfDayAtStart_; }
   void sleepUntil(HostTime until, bool wakeOnKey) override;
-  std::optional<PcKey> readKey() override;
   Display& display() override { return display_; }
-  void playTone(const Tone& tone) override;
 
   // Gives the terminal back; harmless the second time.
   void restore();
@@ -36,17 +31,11 @@ class TerminalHost final : public Host {
   class Screen;
 
   bool inputWaiting();
-  void pumpInput();
-  void checkSignals();
+  void readInput() override;
   void present();
 
   Display display_;
   std::unique_ptr<Screen> screen_;
-  std::unique_ptr<AudioOutput> audio_;
-  std::deque<PcKey> keys_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  HostTime timeOfDayAtStart_{0};
-  HostTime lastInputCheck_{0};
 };
 
 }  // namespace terno
