@@ -74,8 +74,8 @@ inline Signature playGames(short variation, int games) {
     }
     atPrompt = false;
     if (target == 0 || state.cells[target] != kEmpty) {
-      std::uniform_int_distribution<int> pick(1, kCellCount);
-      do target = pick(random);
+      // The engine's output is fixed by the standard; a library's distributions are not.
+      do target = 1 + static_cast<int>(random() % kCellCount);
       while (state.cells[target] != kEmpty);
     }
     const CellPosition to = splitCell(target);
