@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "page_pixels.h"
 #include "page_text.h"
 #include "platform/headless/headless_host.h"
-#include "sound/sound_cues.h"
 
 namespace terno {
 namespace {
