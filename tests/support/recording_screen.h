@@ -62,7 +62,6 @@ class RecordingScreen final : public EditionScreen {
   }
   void clearCalls() { calls_.clear(); }
   void setCallObserver(CallObserver observer) { observer_ = std::move(observer); }
-  EditionScreen* inner() { return inner_.get(); }
 
   void enterGameScreen() override {
     record("enterGameScreen", [](EditionScreen& s) { s.enterGameScreen(); });
