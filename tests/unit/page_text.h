@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/font.h"
+#include "platform/font/font.h"
 #include "page_pixels.h"
 #include "platform/cp437.h"
 
