@@ -1,0 +1,97 @@
+#include "platform/web/canvas_picture.h"
+
+#include <algorithm>
+
+#include "platform/window/changed_rect.h"
+#include "platform/window/monochrome_render.h"
+
+namespace terno {
+namespace {
+
+bool somethingBlinks(const Display& display) {
+  if (display.mode != DisplayMode::kText) return false;
+  if (display.text.cursor.visible) return true;
+  return std::any_of(display.text.cells.begin(), display.text.cells.end(),
+                     [](const TextCell& cell) { return cell.blinking(); });
+}
+
+bool phaseOn(HostTime now, HostTime phase) {
+  return (now / phase) % 2 == 0;
+}
+
+// 0xRRGGBB as the canvas's bytes: red first, opaque.
+std::uint32_t canvasPixel(std::uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+constexpr std::uint32_t kBar = 0xFF000000u;
+
+}  // namespace
+
+std::optional<HostTime> CanvasPicture::nextBlinkChange(const Display& display, HostTime now) {
+  if (!somethingBlinks(display)) return std::nullopt;
+  const HostTime cursorPhase = kCursorBlinkPhase;
+  const HostTime textPhase = kTextBlinkPhase;
+  return std::min((now / cursorPhase + 1) * cursorPhase, (now / textPhase + 1) * textPhase);
+}
+
+void CanvasPicture::resize(int canvasWidth, int canvasHeight) {
+  canvasWidth_ = std::max(0, canvasWidth);
+  canvasHeight_ = std::max(0, canvasHeight);
+  canvas_.assign(static_cast<std::size_t>(canvasWidth_) * canvasHeight_, kBar);
+  picture_ = letterbox(WindowSize{canvasWidth_, canvasHeight_});
+}
+
+std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, int canvasWidth,
+                                                int canvasHeight) {
+  const bool cursorPhase = phaseOn(now, kCursorBlinkPhase);
+  const bool textPhase = phaseOn(now, kTextBlinkPhase);
+  const bool blinkTurned =
+      (cursorPhase != cursorPhaseShown_ || textPhase != textPhaseShown_) && somethingBlinks(display);
+  const bool resized = canvasWidth != canvasWidth_ || canvasHeight != canvasHeight_;
+  if (drawn_ && !display.changed && !blinkTurned && !resized) return std::nullopt;
+
+  if (frame_.empty()) frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
+  renderDisplay(display, cursorPhase, textPhase, frame_);
+  display.changed = false;
+  cursorPhaseShown_ = cursorPhase;
+  textPhaseShown_ = textPhase;
+
+  bool whole = !drawn_ || resized;
+  if (resized) resize(canvasWidth, canvasHeight);
+  drawn_ = true;
+  const CanvasRect wholeCanvas{0, 0, canvasWidth_, canvasHeight_};
+  if (picture_.empty()) {
+    shown_ = frame_;
+    return whole && !canvas_.empty() ? std::optional(wholeCanvas) : std::nullopt;
+  }
+  const int sourceHeight = display.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
+  if (scaler_.fit(picture_.width, picture_.height, sourceHeight)) whole = true;
+
+  WindowRect reached{0, picture_.width - 1, 0, picture_.height - 1};
+  if (!whole) {
+    const std::optional<FrameRect> changed = changedRect(frame_, shown_);
+    if (!changed) return std::nullopt;  // drawn again, but the same picture
+    const std::optional<WindowRect> reach = scaler_.reach(*changed);
+    shown_ = frame_;
+    if (!reach) return std::nullopt;
+    reached = *reach;
+  }
+  shown_ = frame_;
+  copyRows(reached);
+  if (whole) return wholeCanvas;
+  return CanvasRect{picture_.left + reached.firstX, picture_.top + reached.firstY,
+                    reached.lastX - reached.firstX + 1, reached.lastY - reached.firstY + 1};
+}
+
+void CanvasPicture::copyRows(const WindowRect& reached) {
+  row_.resize(static_cast<std::size_t>(reached.lastX - reached.firstX + 1));
+  for (int y = reached.firstY; y <= reached.lastY; ++y) {
+    scaler_.scaleRow(frame_, y, reached.firstX, reached.lastX, row_.data());
+    std::uint32_t* out = &canvas_[static_cast<std::size_t>(picture_.top + y) * canvasWidth_ +
+                                  static_cast<std::size_t>(picture_.left + reached.firstX)];
+    std::transform(row_.begin(), row_.end(), out, canvasPixel);
+  }
+}
+
+}  // namespace terno
