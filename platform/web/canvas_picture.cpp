@@ -8,11 +8,22 @@
 namespace terno {
 namespace {
 
-bool somethingBlinks(const Display& display) {
-  if (display.mode != DisplayMode::kText) return false;
-  if (display.text.cursor.visible) return true;
-  return std::any_of(display.text.cells.begin(), display.text.cells.end(),
-                     [](const TextCell& cell) { return cell.blinking(); });
+// What blinks on the display: the cursor, and text with the blink attribute. Only the text
+// screen blinks; the page has neither.
+struct Blinking {
+  bool cursor = false;
+  bool text = false;
+};
+
+Blinking blinkingOn(const Display& display) {
+  if (display.mode != DisplayMode::kText) return {};
+  return Blinking{display.text.cursor.visible,
+                  std::any_of(display.text.cells.begin(), display.text.cells.end(),
+                              [](const TextCell& cell) { return cell.blinking(); })};
+}
+
+HostTime nextTurn(HostTime now, HostTime phase) {
+  return (now / phase + 1) * phase;
 }
 
 bool phaseOn(HostTime now, HostTime phase) {
@@ -29,10 +40,14 @@ constexpr std::uint32_t kBar = 0xFF000000u;
 }  // namespace
 
 std::optional<HostTime> CanvasPicture::nextBlinkChange(const Display& display, HostTime now) {
-  if (!somethingBlinks(display)) return std::nullopt;
-  const HostTime cursorPhase = kCursorBlinkPhase;
-  const HostTime textPhase = kTextBlinkPhase;
-  return std::min((now / cursorPhase + 1) * cursorPhase, (now / textPhase + 1) * textPhase);
+  const Blinking blinking = blinkingOn(display);
+  std::optional<HostTime> next;
+  if (blinking.cursor) next = nextTurn(now, kCursorBlinkPhase);
+  if (blinking.text) {
+    const HostTime textTurn = nextTurn(now, kTextBlinkPhase);
+    next = next ? std::min(*next, textTurn) : textTurn;
+  }
+  return next;
 }
 
 void CanvasPicture::resize(int canvasWidth, int canvasHeight) {
@@ -46,8 +61,9 @@ std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, 
                                                 int canvasHeight) {
   const bool cursorPhase = phaseOn(now, kCursorBlinkPhase);
   const bool textPhase = phaseOn(now, kTextBlinkPhase);
-  const bool blinkTurned =
-      (cursorPhase != cursorPhaseShown_ || textPhase != textPhaseShown_) && somethingBlinks(display);
+  const Blinking blinking = blinkingOn(display);
+  const bool blinkTurned = (blinking.cursor && cursorPhase != cursorPhaseShown_) ||
+                           (blinking.text && textPhase != textPhaseShown_);
   const bool resized = canvasWidth != canvasWidth_ || canvasHeight != canvasHeight_;
   if (drawn_ && !display.changed && !blinkTurned && !resized) return std::nullopt;
 
