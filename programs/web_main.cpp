@@ -26,12 +26,11 @@ std::unique_ptr<EditionScreen> makeScreen(Edition edition, Console& console,
 }
 
 void runOnce(WebHost& host, Edition edition) {
-  GameSession session(
-      edition, host,
-      [edition](Console& console, const GameSettings& settings, GameState& state) {
-        return makeScreen(edition, console, settings, state);
-      },
-      {kHelpDirectory});
+  GameSession session(edition, host,
+                      [edition](Console& console, const GameSettings& settings, GameState& state) {
+                        return makeScreen(edition, console, settings, state);
+                      },
+                      {kHelpDirectory});
   try {
     session.run();
   } catch (const HostShutdown& shutdown) {
@@ -50,8 +49,7 @@ int main() {
     const PageEdition chosen = host.chosenEdition();
     host.startRun(chosen);
     const Edition edition = chosen == PageEdition::kGraphics ? Edition::kGraphics : Edition::kText;
-    runProgram(edition == Edition::kGraphics ? "gterno" : "terno",
-               [&] { runOnce(host, edition); });
+    runProgram(edition == Edition::kGraphics ? "gterno" : "terno", [&] { runOnce(host, edition); });
     if (host.chosenEdition() == chosen) host.waitForNextRun();
   }
 }

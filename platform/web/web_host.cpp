@@ -8,8 +8,8 @@
 
 extern "C" {
 // web_glue.js
-void terno_web_draw(const void* pixels, int canvasWidth, int canvasHeight, int x, int y,
-                    int width, int height);
+void terno_web_draw(const void* pixels, int canvasWidth, int canvasHeight, int x, int y, int width,
+                    int height);
 int terno_web_chosen_edition();
 void terno_web_show_run(int running);
 void terno_web_toggle_full_screen();
@@ -31,7 +31,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   const WebKeyModifiers modifiers{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0,
                                   event->metaKey != 0};
   return static_cast<WebHost*>(host)->keyDown(event->code, event->key, modifiers) ? EM_TRUE
-                                                                                   : EM_FALSE;
+                                                                                  : EM_FALSE;
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void* host) {

@@ -44,11 +44,11 @@ constexpr std::array kNamedKeys = {
 
 // The keypad's keys that are a digit with Num Lock on and a cursor key with it off.
 constexpr std::array kKeypadCursorKeys = {
-    NamedKey{"Numpad7", scanKey(scan::kHome)},   NamedKey{"Numpad8", scanKey(scan::kUp)},
-    NamedKey{"Numpad9", scanKey(scan::kPageUp)}, NamedKey{"Numpad4", scanKey(scan::kLeft)},
-    NamedKey{"Numpad5", scanKey(scan::kCentre)}, NamedKey{"Numpad6", scanKey(scan::kRight)},
-    NamedKey{"Numpad1", scanKey(scan::kEnd)},    NamedKey{"Numpad2", scanKey(scan::kDown)},
-    NamedKey{"Numpad3", scanKey(scan::kPageDown)}, NamedKey{"Numpad0", scanKey(scan::kInsert)},
+    NamedKey{"Numpad7", scanKey(scan::kHome)},         NamedKey{"Numpad8", scanKey(scan::kUp)},
+    NamedKey{"Numpad9", scanKey(scan::kPageUp)},       NamedKey{"Numpad4", scanKey(scan::kLeft)},
+    NamedKey{"Numpad5", scanKey(scan::kCentre)},       NamedKey{"Numpad6", scanKey(scan::kRight)},
+    NamedKey{"Numpad1", scanKey(scan::kEnd)},          NamedKey{"Numpad2", scanKey(scan::kDown)},
+    NamedKey{"Numpad3", scanKey(scan::kPageDown)},     NamedKey{"Numpad0", scanKey(scan::kInsert)},
     NamedKey{"NumpadDecimal", scanKey(scan::kDelete)},
 };
 

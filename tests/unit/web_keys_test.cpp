@@ -107,13 +107,11 @@ TEST(WebKeys, TheKeypadIsADigitWithNumLockOnAndACursorKeyWithItOff) {
 
 TEST(WebKeys, CharacterKeysTypeWhatTheirKeyNamesInCodePage437) {
   const Case cases[] = {
-      {"KeyS", "s", kNone, charKey('s')},
-      {"KeyS", "S", kShift, charKey('S')},
-      {"Digit5", "5", kNone, charKey('5')},
-      {"Digit1", "!", kShift, charKey('!')},
-      {"Space", " ", kNone, charKey(' ')},  // kept from the browser, which would scroll
-      {"Slash", "/", kNone, charKey('/')},  // and which would open its quick find
-      {"KeyY", "z", kNone, charKey('z')},   // a German keyboard: the key's meaning counts
+      {"KeyS", "s", kNone, charKey('s')},         {"KeyS", "S", kShift, charKey('S')},
+      {"Digit5", "5", kNone, charKey('5')},       {"Digit1", "!", kShift, charKey('!')},
+      {"Space", " ", kNone, charKey(' ')},         // kept from the browser, which would scroll
+      {"Slash", "/", kNone, charKey('/')},         // and which would open its quick find
+      {"KeyY", "z", kNone, charKey('z')},          // a German keyboard: the key's meaning counts
       {"Quote", "\xC3\xA9", kNone, charKey(130)},  // é
       {"KeyQ", "@", kAltGraph, charKey('@')},      // AltGr types a character of its own
       {"KeyS", "s", kAlt, charKey('s')},
