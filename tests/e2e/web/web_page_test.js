@@ -376,6 +376,18 @@ async function graphicsEdition(page) {
   await page.keyboard.press('Enter');
   await waitFor('the games-per-match menu', 5000, () =>
     matchesMenu('menus_games_per_match.txt', 10, 10, 14)(page));
+  // The loudest sample the page plays from now on: the opening's notes must reach Web Audio.
+  await page.evaluate(() => {
+    const node = Module.ternoAudio.node;
+    const play = node.onaudioprocess;
+    window.ternoLoudest = 0;
+    node.onaudioprocess = (event) => {
+      play(event);
+      for (const sample of event.outputBuffer.getChannelData(0)) {
+        window.ternoLoudest = Math.max(window.ternoLoudest, Math.abs(sample));
+      }
+    };
+  });
   await page.keyboard.press('Enter');
 
   const board = readBoard();
@@ -387,6 +399,9 @@ async function graphicsEdition(page) {
     return missing <= board.length / 100 || `${missing} of the board's ${board.length} pixels dark`;
   });
   pass(`the cube is drawn (${board.length - missing} of its ${board.length} pixels lit)`);
+  await waitFor("the opening's notes in Web Audio", 5000, () =>
+    page.evaluate(() => window.ternoLoudest > 0.05 || `loudest sample ${window.ternoLoudest}`));
+  pass("the opening's notes are played through Web Audio");
   const drawsAtMove = await drawsPerSecond(page, 3);
   console.log(`figure: ${drawsAtMove.toFixed(1)} canvas draws a second while a move waits ` +
               '(graphics edition); goal about 5 at most');
@@ -425,6 +440,22 @@ async function graphicsEdition(page) {
     return (cells.length === 2 && cells.includes(14)) || `marks in cells ${cells}`;
   });
   pass('in the cube too, X is placed and the computer answers');
+
+  // (6) The keys the game takes are kept from the browser (help, reload, full screen, stop);
+  // Tab, the way to the page's other controls, is not.
+  await page.evaluate(() => {
+    window.ternoKeptKeys = {};
+    window.addEventListener('keydown', (event) => {
+      window.ternoKeptKeys[event.code] = event.defaultPrevented;
+    });
+  });
+  for (const key of ['F1', 'F5', 'F11', 'Escape', 'Tab']) await page.keyboard.press(key);
+  const kept = await page.evaluate(() => window.ternoKeptKeys);
+  const wrong = Object.entries({F1: true, F5: true, F11: true, Escape: true, Tab: false})
+                    .filter(([code, expected]) => kept[code] !== expected)
+                    .map(([code]) => `${code} ${kept[code] ? 'kept' : 'left'}`);
+  if (wrong.length > 0) throw new Error(`keys handled wrongly: ${wrong.join(', ')}`);
+  pass("F1, F5, F11 and Esc are kept from the browser, Tab is left to it");
 }
 
 async function main() {
