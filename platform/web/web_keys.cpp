@@ -1,7 +1,6 @@
 #include "platform/web/web_keys.h"
 
 #include <array>
-#include <utility>
 
 #include "platform/cp437.h"
 
@@ -60,44 +59,22 @@ std::optional<PcKey> lookUp(const std::array<NamedKey, n>& table, std::string_vi
   return std::nullopt;
 }
 
-// The one code point that key is made of in UTF-8, or nothing when it is a name ("Shift",
-// "Dead", "Unidentified") or not well formed.
-std::optional<char32_t> soleCodePoint(std::string_view key) {
-  if (key.empty()) return std::nullopt;
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(key[at]); };
-  const unsigned first = byte(0);
-  std::size_t length = 1;
-  char32_t value = first;
-  if (first >= 0x80) {
-    if ((first & 0xE0) == 0xC0) {
-      length = 2;
-      value = first & 0x1F;
-    } else if ((first & 0xF0) == 0xE0) {
-      length = 3;
-      value = first & 0x0F;
-    } else if ((first & 0xF8) == 0xF0) {
-      length = 4;
-      value = first & 0x07;
-    } else {
-      return std::nullopt;
+// The character key names, in code page 437: a key is a character when it is the UTF-8 of
+// one. Names of keys ("Shift", "Dead", "Unidentified") and characters the page has not are not;
+// control characters come as named keys.
+std::optional<PcKey> characterKey(std::string_view key) {
+  if (key.size() == 1) {
+    const auto code = static_cast<unsigned char>(key[0]);
+    if (code < 32 || code >= 127) return std::nullopt;
+    return charKey(code);
+  }
+  if (key.size() < 2 || key.size() > 4) return std::nullopt;
+  for (int code = 128; code < 256; ++code) {
+    if (cp437ToUtf8(static_cast<std::uint8_t>(code)) == key) {
+      return charKey(static_cast<std::uint8_t>(code));
     }
   }
-  if (key.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  return value;
-}
-
-// The character key names, in code page 437; control characters come as named keys.
-std::optional<PcKey> characterKey(std::string_view key) {
-  const std::optional<char32_t> codePoint = soleCodePoint(key);
-  if (!codePoint || *codePoint < 32 || *codePoint == 127) return std::nullopt;
-  if (*codePoint < 127) return charKey(static_cast<std::uint8_t>(*codePoint));
-  const int code = unicodeToCp437(*codePoint);
-  if (code <= 0) return std::nullopt;
-  return charKey(static_cast<std::uint8_t>(code));
+  return std::nullopt;
 }
 
 }  // namespace
