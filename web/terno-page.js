@@ -63,12 +63,11 @@ var Module = (function () {
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var box = stage.getBoundingClientRect();
-    var width = Math.min(box.width, (box.height * 4) / 3);
-    var height = (width * 3) / 4;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-    var pixelsWide = Math.max(1, Math.round(width * ratio));
-    var pixelsHigh = Math.max(1, Math.round(height * ratio));
+    var pixelsWide = Math.max(4, Math.floor(Math.min(box.width, (box.height * 4) / 3) * ratio));
+    var pixelsHigh = Math.max(3, Math.floor((pixelsWide * 3) / 4));
+    // The box is set in device pixels too, so that the browser never scales the canvas.
+    canvas.style.width = pixelsWide / ratio + 'px';
+    canvas.style.height = pixelsHigh / ratio + 'px';
     if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
     if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
   }

@@ -1,14 +1,15 @@
 #!/usr/bin/env node
 // TERNO's web page in a real browser: Chromium, headless, driven by puppeteer-core.
 //
-// The page is served from this machine on a free port, and everything is read off the canvas's
-// pixels, the way a player sees it: the text edition's variations menu, the games-per-match menu
-// and the board, an X placed in the centre cell and the computer's O; the sound running after
-// the first key; "Exit to DOS" and the notice that the game has ended, and a key starting it
-// again; then the graphics edition chosen on the page: its title, then the cube, and a move
-// there too. The page's console must show no error. The figures of the page's goals (its
-// weight, the time to its first screen, the canvas draws a second while a move waits) are
-// printed, never asserted.
+// The page is served from this machine on a free port, and what it shows is read off the
+// canvas's pixels, the way a player sees it: the text edition's variations menu, the
+// games-per-match menu and the board, an X placed in the centre cell and the computer's O; the
+// sound running after the first key; "Exit to DOS" and the notice that the game has ended, and
+// a key starting it again; then the graphics edition chosen on the page: its title, then the
+// cube with the opening's notes heard through Web Audio, and a move there too; last the keys
+// kept from the browser and full screen. The page's console must show no error. The figures of
+// the page's goals (its weight, the time to its first screen, the canvas draws a second while a
+// move waits) are printed, never asserted.
 //
 //   web_page_test.js SITE TEST_DATA
 //
@@ -449,13 +450,27 @@ async function graphicsEdition(page) {
       window.ternoKeptKeys[event.code] = event.defaultPrevented;
     });
   });
-  for (const key of ['F1', 'F5', 'F11', 'Escape', 'Tab']) await page.keyboard.press(key);
+  const fullScreen = () =>
+    page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : 'none'));
+  const fullScreenIs = (wanted) => async () => (await fullScreen()) === wanted || await fullScreen();
+  await page.keyboard.press('F11');
+  await waitFor('full screen after F11', 3000, fullScreenIs('stage'));
+  await page.keyboard.press('F11');
+  await waitFor('the window again after a second F11', 3000, fullScreenIs('none'));
+  for (const key of ['F1', 'F5', 'Escape', 'Tab']) await page.keyboard.press(key);
   const kept = await page.evaluate(() => window.ternoKeptKeys);
   const wrong = Object.entries({F1: true, F5: true, F11: true, Escape: true, Tab: false})
                     .filter(([code, expected]) => kept[code] !== expected)
                     .map(([code]) => `${code} ${kept[code] ? 'kept' : 'left'}`);
   if (wrong.length > 0) throw new Error(`keys handled wrongly: ${wrong.join(', ')}`);
+  pass('F11 switches the game to full screen and back');
   pass("F1, F5, F11 and Esc are kept from the browser, Tab is left to it");
+  await page.click('#full-screen');
+  await waitFor('full screen from the button', 3000, fullScreenIs('stage'));
+  if (await page.evaluate(() => document.activeElement.id !== 'canvas')) {
+    throw new Error('the game has lost the keys to the button');
+  }
+  pass('the full-screen button switches the game to full screen and leaves it the keys');
 }
 
 async function main() {
