@@ -53,14 +53,15 @@ set_target_properties(terno_page PROPERTIES OUTPUT_NAME terno SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY ${TERNO_PAGE_DIR})
 target_link_libraries(terno_page PRIVATE terno_program terno_textscreen terno_graphics terno_web)
 # The game's waits become resumable (Asyncify), so that the page runs while the game sleeps;
-# the help files go into the module's own file system.
+# the memory grows with the canvas (a full-screen 4K canvas takes 44 MB of pixels); the help
+# files go into the module's own file system.
 set(helpFiles)
 foreach(n RANGE 1 6)
   list(APPEND helpFiles "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/TERNO${n}.TXT@/help/TERNO${n}.TXT")
   set_property(TARGET terno_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/TERNO${n}.TXT)
 endforeach()
 target_link_options(terno_page PRIVATE
-                    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web
+                    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
                     ${helpFiles})
 
 # The page's own files beside the module.
