@@ -29,13 +29,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The sound starts at the player's first key or click anywhere on the page, the first moment
-  // a browser allows it. Module.ternoAudio.context is the audio context once there is one.
+  // a browser allows it, and is taken up again at a later one if the browser has suspended it
+  // meanwhile. Module.ternoAudio.context is the audio context once there is one.
   terno_web_audio_listen: function (output) {
-    var audio = {context: null, node: null, start: null};
+    var audio = {context: null, node: null, start: null, tried: false};
     Module['ternoAudio'] = audio;
     audio.start = function () {
-      window.removeEventListener('keydown', audio.start, true);
-      window.removeEventListener('pointerdown', audio.start, true);
+      if (audio.tried) {
+        if (audio.context && audio.context.state === 'suspended') audio.context.resume();
+        return;
+      }
+      audio.tried = true;
       var AudioContextType = window['AudioContext'] || window['webkitAudioContext'];
       if (!AudioContextType) return;  // no Web Audio: the game goes on without sound
       try {

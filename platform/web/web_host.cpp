@@ -30,8 +30,9 @@ constexpr HostTime kNextRunLook = std::chrono::milliseconds(50);
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   const WebKeyModifiers modifiers{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0,
                                   event->metaKey != 0};
-  return static_cast<WebHost*>(host)->keyDown(event->code, event->key, modifiers) ? EM_TRUE
-                                                                                  : EM_FALSE;
+  const bool keep =
+      static_cast<WebHost*>(host)->keyDown(event->code, event->key, modifiers, event->repeat != 0);
+  return keep ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void* host) {
@@ -79,9 +80,11 @@ void WebHost::waitForNextRun() {
   }
 }
 
-bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers) {
+bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers,
+                      bool repeat) {
   const WebKeyMeaning meaning = translateWebKey(code, key, modifiers);
-  if (meaning.toggleFullScreen) terno_web_toggle_full_screen();
+  // A held F11 switches once, as in the graphics edition's window.
+  if (meaning.toggleFullScreen && !repeat) terno_web_toggle_full_screen();
   if (meaning.key) queueKey(*meaning.key);
   return meaning.keepFromBrowser();
 }

@@ -45,8 +45,9 @@ class WebHost final : public RealHost {
   // next run, or another edition is chosen.
   void waitForNextRun();
 
-  // From the canvas's events. keyDown tells whether the browser must leave the key alone.
-  bool keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers);
+  // From the canvas's events. keyDown tells whether the browser must leave the key alone;
+  // repeat is set for the key's auto-repeat.
+  bool keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers, bool repeat);
   void pointerDown() { clicked_ = true; }
 
  private:
