@@ -84,20 +84,20 @@ std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, 
   const int sourceHeight = display.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
   if (scaler_.fit(picture_.width, picture_.height, sourceHeight)) whole = true;
 
-  WindowRect reached{0, picture_.width - 1, 0, picture_.height - 1};
-  if (!whole) {
-    const std::optional<FrameRect> changed = changedRect(frame_, shown_);
-    if (!changed) return std::nullopt;  // drawn again, but the same picture
-    const std::optional<WindowRect> reach = scaler_.reach(*changed);
+  if (whole) {
     shown_ = frame_;
-    if (!reach) return std::nullopt;
-    reached = *reach;
+    copyRows(WindowRect{0, picture_.width - 1, 0, picture_.height - 1});
+    return wholeCanvas;
   }
+  const std::optional<FrameRect> changed = changedRect(frame_, shown_);
+  if (!changed) return std::nullopt;  // drawn again, but the same picture
   shown_ = frame_;
-  copyRows(reached);
-  if (whole) return wholeCanvas;
-  return CanvasRect{picture_.left + reached.firstX, picture_.top + reached.firstY,
-                    reached.lastX - reached.firstX + 1, reached.lastY - reached.firstY + 1};
+  // Nothing to send when the change lies wholly below the page's rows.
+  const std::optional<WindowRect> reached = scaler_.reach(*changed);
+  if (!reached) return std::nullopt;
+  copyRows(*reached);
+  return CanvasRect{picture_.left + reached->firstX, picture_.top + reached->firstY,
+                    reached->lastX - reached->firstX + 1, reached->lastY - reached->firstY + 1};
 }
 
 void CanvasPicture::copyRows(const WindowRect& reached) {

@@ -221,11 +221,18 @@ function matchesMenu(name, markerRow, firstRow, lastRow) {
 
 const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 
-async function drawsPerSecond(page, seconds) {
-  const before = await page.evaluate(() => Module.ternoPage.draws);
+// The canvas draws a second over a few seconds, and the share of that time the page's main
+// thread was busy.
+async function idleFigures(page, seconds) {
+  const draws = () => page.evaluate(() => Module.ternoPage.draws);
+  const busy = async () => (await page.metrics()).TaskDuration;
+  const [drawsBefore, busyBefore] = [await draws(), await busy()];
   await sleep(seconds * 1000);
-  const after = await page.evaluate(() => Module.ternoPage.draws);
-  return (after - before) / seconds;
+  const [drawsAfter, busyAfter] = [await draws(), await busy()];
+  const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
+  const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
+  return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
+         `busy ${busyPercent.toFixed(1)} % of the time`;
 }
 
 // ---- The test.
@@ -324,9 +331,7 @@ async function textEdition(page, address) {
   if (marks.O !== glyphs.get('O') || !inked(marks.X) || marks.X === marks.O) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
-  const drawsAtMove = await drawsPerSecond(page, 3);
-  console.log(`figure: ${drawsAtMove.toFixed(1)} canvas draws a second while a move waits ` +
-              '(text edition); goal about 5 at most');
+  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 3)}`);
 
   await page.keyboard.press('Enter');
   await waitFor('X in the centre cell', 3000, async () => {
@@ -351,8 +356,7 @@ async function textEdition(page, address) {
              `notice "${notice.hidden ? '' : notice.textContent}"`;
     }));
   pass('after "Exit to DOS" the page says the game has ended');
-  const drawsEnded = await drawsPerSecond(page, 2);
-  console.log(`figure: ${drawsEnded.toFixed(1)} canvas draws a second after the game has ended`);
+  console.log(`figure: after the game has ended: ${await idleFigures(page, 2)}`);
   await page.keyboard.press('KeyS');
   await waitFor('the variations menu of a new run', 5000, () => matchesVariations()(page));
   if (await page.evaluate(() => !document.getElementById('notice').hidden)) {
@@ -403,9 +407,7 @@ async function graphicsEdition(page) {
   await waitFor("the opening's notes in Web Audio", 5000, () =>
     page.evaluate(() => window.ternoLoudest > 0.05 || `loudest sample ${window.ternoLoudest}`));
   pass("the opening's notes are played through Web Audio");
-  const drawsAtMove = await drawsPerSecond(page, 3);
-  console.log(`figure: ${drawsAtMove.toFixed(1)} canvas draws a second while a move waits ` +
-              '(graphics edition); goal about 5 at most');
+  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
