@@ -237,9 +237,7 @@ async function idleFigures(page, seconds) {
 
 // ---- The test.
 
-const checks = [];
 function pass(what) {
-  checks.push(what);
   console.log(`ok: ${what}`);
 }
 
