@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,9 @@ class NoticeOnTerminal {
       ::close(gate[1]);
       const int terminal = ::dup(terminal_);
       if (terminal < 0 || ::login_tty(terminal) != 0) ::_exit(126);
+      // No core files from the signals that end a program with one.
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
       char go = 0;
       if (::read(gate[0], &go, 1) != 1) ::_exit(125);
       ::execl(HGCNOTE_PROGRAM, "hgcnote", static_cast<char*>(nullptr));
@@ -244,7 +250,17 @@ TEST(Hgcnote, SignalsGiveTheTerminalBackFirst) {
     int signal;
     bool typed;  // sent by the terminal (Ctrl+C) rather than by kill
   };
-  for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, false}, Case{SIGHUP, false}}) {
+  // Every signal whose default action ends a process: those that ask it to end, and those
+  // that report a fault and end it with a core dump.
+  std::vector<Case> cases = {{SIGINT, true}};
+  for (const int signal :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+        SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+        SIGABRT, SIGSYS, SIGTRAP}) {
+    cases.push_back({signal, false});
+  }
+  for (const Case c : cases) {
+    SCOPED_TRACE(::strsignal(c.signal));
     NoticeOnTerminal notice;
     ASSERT_TRUE(notice.ready());
     notice.start();
