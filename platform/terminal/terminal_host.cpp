@@ -20,6 +20,7 @@
 
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/terminal/terminal_keys.h"
 
 namespace terno {
@@ -42,8 +43,9 @@ void onCrashSignal(int signal) {
   std::raise(signal);
 }
 
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ctrl+\ ends the game like Ctrl+C: a core dump of a game waiting for a key shows nothing,
+// and the terminal must come back either way.
+constexpr int kMoreQuitSignals[] = {SIGQUIT};
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses' order.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -284,8 +286,8 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
   }
   std::setlocale(LC_ALL, "");
   if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
-  listenForSignals(kQuitSignals);
-  for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
+  listenForSignals(kMoreQuitSignals);
+  for (const int signal : kFaultSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
   // Two events bring no byte to read but need curses to be asked at once: a change of the
@@ -306,7 +308,7 @@ void TerminalHost::restore() {
   restoreAttentionSignals();
   if (screen_) screen_->close();
   restoreQuitSignals();
-  for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
+  for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
   haveSavedTermios = 0;
 }
 

@@ -254,9 +254,9 @@ TEST(Hgcnote, SignalsGiveTheTerminalBackFirst) {
   // that report a fault and end it with a core dump.
   std::vector<Case> cases = {{SIGINT, true}};
   for (const int signal :
-       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-        SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-        SIGABRT, SIGSYS, SIGTRAP}) {
+       {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMAX,
+        SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,    SIGTRAP}) {
     cases.push_back({signal, false});
   }
   for (const Case c : cases) {

@@ -77,9 +77,9 @@ TEST(RealHost, EverySignalThatWouldEndTheProgramEndsTheRunInstead) {
   // The signals whose default action ends a process without a fault of its own: the host must
   // end the run by unwinding, so that the terminal or the window is given back, whatever the
   // host asked for besides.
-  for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                           SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN,
-                           SIGRTMAX}) {
+  for (const int signal :
+       {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+        SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(::strsignal(signal));
     // A handler of the test's own stands in for the default action, which would end the test
     // program; it must have the signal again once the host is gone.
@@ -127,13 +127,13 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
     } else {
       earlier.sa_handler = earlierHandler;
     }
-    ASSERT_EQ(::sigaction(SIGUSR1, &earlier, nullptr), 0);
+    ASSERT_EQ(::sigaction(SIGWINCH, &earlier, nullptr), 0);
     earlierHandlerCalls = 0;
     {
       BareHost host;
-      host.listenForAttentionSignal(SIGUSR1);
+      host.listenForAttentionSignal(SIGWINCH);
       EXPECT_FALSE(host.takeAttention());
-      std::raise(SIGUSR1);
+      std::raise(SIGWINCH);
       EXPECT_EQ(earlierHandlerCalls, 1);
       EXPECT_TRUE(wakePipeHasANote(host.signalWakeFd()));
       EXPECT_TRUE(host.takeAttention());
@@ -141,10 +141,10 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
       EXPECT_NO_THROW(host.readKey()) << "attention is no reason to stop";
     }
     // Without the host the earlier handler has the signal to itself again.
-    std::raise(SIGUSR1);
+    std::raise(SIGWINCH);
     EXPECT_EQ(earlierHandlerCalls, 2);
   }
-  std::signal(SIGUSR1, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
 }
 
 // Keeps what the host gives a sound device, past the device's own end.
