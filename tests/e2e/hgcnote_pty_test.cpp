@@ -96,7 +96,8 @@ std::optional<int> waitForExit(pid_t pid, milliseconds within) {
 // the program does not start until start() is called, so that keys can be typed before it.
 class NoticeOnTerminal {
  public:
-  NoticeOnTerminal() {
+  // closedOutputs: the standard descriptors, of 1 and 2, that the program starts without.
+  explicit NoticeOnTerminal(std::vector<int> closedOutputs = {}) {
     if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
     int gate[2];
     if (::pipe(gate) != 0) return;
@@ -111,6 +112,7 @@ class NoticeOnTerminal {
       ::setrlimit(RLIMIT_CORE, &noCore);
       char go = 0;
       if (::read(gate[0], &go, 1) != 1) ::_exit(125);
+      for (const int fd : closedOutputs) ::close(fd);
       ::execl(HGCNOTE_PROGRAM, "hgcnote", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -274,6 +276,33 @@ TEST(Hgcnote, SignalsGiveTheTerminalBackFirst) {
     ASSERT_TRUE(status) << "signal " << c.signal;
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal)
         << "signal " << c.signal << ", status " << *status;
+    expectModeRestored(notice);
+  }
+}
+
+TEST(Hgcnote, StartedWithoutStandardOutputsItHasThemOnDevNull) {
+  // With nowhere to write, the notice would fail at once; on /dev/null it is written, and the
+  // program waits for its key as ever.
+  for (const std::vector<int>& closed :
+       {std::vector<int>{STDERR_FILENO}, std::vector<int>{STDOUT_FILENO, STDERR_FILENO}}) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    NoticeOnTerminal notice(closed);
+    ASSERT_TRUE(notice.ready());
+    notice.start();
+    if (closed.front() == STDERR_FILENO) notice.readUntil(onTerminal(kNotice));
+    EXPECT_FALSE(notice.waitForExit(kStillWaiting)) << "it did not wait for a key";
+    for (const int fd : closed) {
+      char target[64] = {};
+      const std::string link =
+          "/proc/" + std::to_string(notice.pid()) + "/fd/" + std::to_string(fd);
+      const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+      EXPECT_EQ(std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0), "/dev/null")
+          << "descriptor " << fd;
+    }
+    notice.type("k");
+    const std::optional<int> status = notice.waitForExit(kEnds);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     expectModeRestored(notice);
   }
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# gterno under Xvfb ended by every signal that asks a program to end: each ends it through its
-# own way out (the window closed, a message, the signal's status) instead of killing it.
+# gterno under Xvfb as a process: every signal that asks a program to end ends it through its
+# own way out (the window closed, a message, the signal's status) instead of killing it; and
+# started with its standard error closed, it has the descriptor open on /dev/null, so that no
+# connection or pipe of its own takes its place.
 #
-#   gterno_signals_xvfb_test.sh GTERNO
+#   gterno_process_xvfb_test.sh GTERNO
 #
 # Exits 77 (skipped) when a tool it needs is missing.
 set -Eeuo pipefail
@@ -40,10 +42,15 @@ export SDL_AUDIODRIVER=dummy
 ulimit -c 0
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$work"
 
-# start_gterno NAME: gterno in the background, until its window shows.
+# start_gterno NAME [closed]: gterno in the background, until its window shows; with "closed",
+# without a standard error.
 start_gterno() {
   local name="$1"
-  "$GTERNO" >"$work/out.$name" 2>"$work/err.$name" &
+  if [ "${2:-}" = closed ]; then
+    "$GTERNO" >"$work/out.$name" 2>&- &
+  else
+    "$GTERNO" >"$work/out.$name" 2>"$work/err.$name" &
+  fi
   gterno_pid=$!
   for ((i = 0; i < 100; i++)); do
     window="$(xdotool search --pid "$gterno_pid" --name '^TERNO$' 2>/dev/null | head -n1 || true)"
@@ -71,4 +78,10 @@ for signal in HUP INT TERM USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE IO PWR STKF
   grep -q "stopped by" "$work/err.$signal" || fail "no message after SIG$signal"
 done
 
-echo "gterno signals under Xvfb: all checks passed"
+start_gterno closed closed
+target=$(readlink "/proc/$gterno_pid/fd/2" || echo "closed")
+[ "$target" = /dev/null ] || fail "descriptor 2 is $target, not /dev/null"
+kill -TERM "$gterno_pid"
+expect_end "SIGTERM with descriptor 2 closed" 143
+
+echo "gterno as a process under Xvfb: all checks passed"
