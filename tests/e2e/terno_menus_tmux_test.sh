@@ -146,7 +146,7 @@ if screen_has "GAME VARIATIONS"; then
   echo "skipped the missing-file case: an installed copy of the help files was found"
   key Escape
 else
-  screen_has "terno: TERNO1.TXT: the file cannot be found or opened" || fail "no message naming TERNO1.TXT"
+  screen_has "terno: TERNO1.TXT cannot be opened: not found in" || fail "no message naming TERNO1.TXT"
   screen_has "exit-status=1" || fail "a missing help file did not give a non-zero status"
   expect_terminal_restored "after a missing help file"
 fi

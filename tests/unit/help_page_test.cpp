@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"CountOfNineDigits", "123456789\r\n.T\r\n", "gives 123456789 page lines"},
         RefusedCase{"TitleOnly", helpFile({".T"}), "gives 1 page lines"},
         RefusedCase{"NegativeCount", helpFile({".T", ".b"}, -2), "gives -2 page lines"},
-        RefusedCase{"NoNumber", "TITLE\r\n.b\r\n", "gives 0 page lines"},
+        RefusedCase{"NoNumber", "TITLE\r\n.b\r\n", "line 1 gives no number of page lines"},
         RefusedCase{"EmptyLine", helpFile({".T", "", ".b"}), "line 3 is empty"},
         RefusedCase{"BlanksOnly", helpFile({".T", ".b", "    "}), "line 4 is empty"},
         RefusedCase{"LineOver255", helpFile({".T", "." + std::string(255, 'w'), ".b"}),
