@@ -10,7 +10,7 @@ trap cleanup_tmux EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2
-  tm capture-pane -p -t e2e 2>/dev/null >&2 || true
+  tm capture-pane -p -t e2e >&2 2>/dev/null || true
   exit 1
 }
 
