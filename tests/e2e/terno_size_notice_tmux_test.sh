@@ -4,6 +4,7 @@
 # enough the game goes on where it stood (its clock a second down at most).
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
+export LC_ALL=C.UTF-8
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
@@ -22,7 +23,7 @@ expect_first_variation() {
   local row5
   sleep 0.3
   row5=$(pane_row 5)
-  [ "${row5:16:3}" = "X P" ] || fail "$1: the first choice is not marked: '$row5'"
+  [ "${row5:17:3}" = "X P" ] || fail "$1: the first choice is not marked: '$row5'"
   tm capture-pane -p -t e2e | grep -qF "GAME VARIATIONS" || fail "$1: the variations menu is gone"
 }
 
