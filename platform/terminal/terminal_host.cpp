@@ -171,6 +171,7 @@ class TerminalHost::Screen {
   }
 
   bool open() const { return screen_ != nullptr; }
+  bool tooSmall() const { return tooSmall_; }
 
   // Re-reads the terminal's size; below 80 x 25 a notice stands instead of the game.
   void checkSize() {
@@ -297,6 +298,14 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
   // handler, which records the new size.
   listenForAttentionSignal(SIGWINCH);
   listenForAttentionSignal(SIGCONT);
+  // A terminal too small from the start holds the game before its first screen. The destructor
+  // does not run for a constructor that throws, so the terminal is given back here.
+  try {
+    holdWhileTooSmall();
+  } catch (...) {
+    restore();
+    throw;
+  }
 }
 
 TerminalHost::~TerminalHost() {
@@ -329,6 +338,7 @@ void TerminalHost::readInput() {
     if (result == KEY_CODE_YES) {
       if (character == KEY_RESIZE) {
         screen_->checkSize();
+        holdWhileTooSmall();
         continue;
       }
       if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) queueKey(*key);
@@ -344,11 +354,39 @@ void TerminalHost::present() {
   screen_->draw(display_);
 }
 
+void TerminalHost::holdWhileTooSmall() {
+  if (!screen_->tooSmall()) return;
+  const HostTime start = now();
+  // Nothing is due while the notice stands but a key, a signal or a change of size, so the
+  // wait has no deadline.
+  while (screen_->tooSmall()) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    const int ready = ::ppoll(fds, 2, nullptr, nullptr);
+    if (ready < 0 && errno != EINTR) {
+      throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
+    }
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      throw HostShutdown("the terminal went away", 1);
+    }
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
+    checkSignals();
+    takeAttention();
+    // What is typed behind the notice is not the game's: only a change of size counts.
+    wint_t character = 0;
+    for (int result; (result = get_wch(&character)) != ERR;) {
+      if (result == KEY_CODE_YES && character == KEY_RESIZE) screen_->checkSize();
+    }
+  }
+  heldTime_ += now() - start;
+}
+
 void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  const HostTime heldBefore = heldTime_;
   for (;;) {
     if (inputEndsWait(wakeOnKey)) return;
     present();
-    const HostTime remaining = until - now();
+    // A pause held by the size notice goes on for what was left of it.
+    const HostTime remaining = until + (heldTime_ - heldBefore) - now();
     if (remaining <= HostTime::zero()) return;
 
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
