@@ -173,24 +173,26 @@ class TerminalHost::Screen {
   bool open() const { return screen_ != nullptr; }
   bool tooSmall() const { return tooSmall_; }
 
-  // Re-reads the terminal's size; below 80 x 25 a notice stands instead of the game.
+  // Re-reads the terminal's size. Below 80 x 25 a notice stands instead of the game; in a
+  // larger terminal the game's screen stands in the middle, the rest blank.
   void checkSize() {
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
     const bool small = rows < kScreenRows || columns < kScreenColumns;
+    erase();
     if (small) {
-      erase();
       const std::string notice = "needs 80 x 25, this terminal is " + std::to_string(columns) +
                                  " x " + std::to_string(rows);
       mvaddnstr(0, 0, notice.c_str(), columns);
       curs_set(0);
       cursorState_ = 0;
       refresh();
-    } else if (tooSmall_) {
-      erase();
+    } else {
+      top_ = (rows - kScreenRows) / 2;
+      left_ = (columns - kScreenColumns) / 2;
+      forceRedraw_ = true;
     }
-    if (!small) forceRedraw_ = true;
     tooSmall_ = small;
   }
 
@@ -204,12 +206,12 @@ class TerminalHost::Screen {
         TextCell& last = shadow_.at(row, column);
         if (!forceRedraw_ && cell == last) continue;
         last = cell;
-        drawCell(row - 1, column - 1, cell);
+        drawCell(top_ + row - 1, left_ + column - 1, cell);
       }
     }
     const TextCursor& cursor = screen.cursor;
     if (cursor.visible) {
-      move(cursor.row - 1, cursor.column - 1);
+      move(top_ + cursor.row - 1, left_ + cursor.column - 1);
       showCursor(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
     } else {
       showCursor(0);
@@ -277,6 +279,8 @@ class TerminalHost::Screen {
   bool sixteenColours_ = false;
   bool tooSmall_ = false;
   bool forceRedraw_ = true;
+  int top_ = 0;  // where the game's screen starts in the terminal
+  int left_ = 0;
   int cursorState_ = 0;  // 0 hidden, 1 normal, 2 block, as curs_set knows them
   TextScreen shadow_{};
 };

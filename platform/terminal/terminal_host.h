@@ -1,7 +1,7 @@
 #pragma once
 // TerminalHost: the text screen in a terminal, through ncursesw.
 //
-// The 80 x 25 screen stands at the top left of the terminal. Code-page-437 characters go
+// The 80 x 25 screen stands in the middle of the terminal, the rest left blank. Code-page-437 characters go
 // through one table to Unicode (to ASCII and the terminal's line-drawing set where the locale
 // is not UTF-8); colours 0-15 are the terminal's 16 colours where it has them, bold for bright
 // otherwise. Waiting sleeps in ppoll() on the terminal's input, so a waiting game uses almost no
