@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace terno {
 namespace {
@@ -288,6 +290,9 @@ class TerminalHost::Screen {
 TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
+  }
+  if (const std::optional<std::string> refusal = refuseTerminalType(std::getenv("TERM"))) {
+    throw std::runtime_error(*refusal);
   }
   std::setlocale(LC_ALL, "");
   if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
