@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
@@ -135,6 +136,13 @@ class TerminalHost::Screen {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // Every SS3 keypad sequence is ours to decode, also where the terminal's entry already
+    // names it (xterm's keypad corners): the keypad then types its digits wherever it is used.
+    for (const char finalByte : std::string_view(kKeypadFinals)) {
+      const char sequence[] = {'\033', 'O', finalByte, '\0'};
+      define_key(sequence, 0);
+      define_key(sequence, keypadKeyCode(finalByte));
+    }
     nodelay(stdscr, TRUE);
     curs_set(0);
     cursorState_ = 0;
