@@ -218,8 +218,10 @@ void Console::waitPollPass() {
 }
 
 void Console::emptyLoop(int count) {
-  // Even an empty count takes one polling pass, so that a waiting prompt never spins.
-  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kPollPass), true);
+  // The count paces the end-of-game frame, one phase for each loop. Its passes grow at low
+  // counts so that a phase stands long enough to be seen as a step (and an empty count never
+  // spins); from a count of 32 up they keep their own length.
+  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop), true);
 }
 
 void Console::openInputFile(int slot, const std::string& fileName) {

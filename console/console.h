@@ -32,6 +32,9 @@ struct ExitToSystem {};
 inline constexpr HostTime kDelayUnit{500};
 inline constexpr HostTime kPollPass{2000};
 inline constexpr HostTime kEmptyLoopPass{2500};
+// An empty loop of any count takes at least this long: the end-of-game frame it paces then
+// moves at most about twelve steps a second, which the eye still follows.
+inline constexpr HostTime kShortestEmptyLoop{80000};
 // Polling passes are slept this much at a time.
 inline constexpr HostTime kPollBatch{20000};
 
