@@ -4,7 +4,6 @@
 # once, and back at 80 x 25 it fills the terminal as ever.
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
-export LC_ALL=C.UTF-8
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
@@ -72,9 +71,5 @@ done
 row=$(pane_row $((7 + 16)))
 [ "${row:$((20 + 59)):16}" = "╔════╤════╤════╗" ] || fail "plane 3 not at row 23, column 80: '$row'"
 
-pid=$(program_pid "$TERNO")
-kill -TERM "$pid"
-wait_gone "$pid"
-sleep 0.2
-expect_terminal_restored "after the centred game"
+signal_and_expect_restored TERM "$(program_pid "$TERNO")" "after the centred game"
 echo "terno centred tmux: 1 passed, 0 failed"

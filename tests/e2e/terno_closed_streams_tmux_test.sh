@@ -6,12 +6,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
-WORK="$(mktemp -d)"
-cleanup() {
-  cleanup_tmux
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_work_dir
 
 # A copy of the program with no help files beside it, started from a directory of our own.
 mkdir -p "$WORK/bin" "$WORK/game" "$WORK/broken"
@@ -37,7 +32,7 @@ expect_terminal_restored "after SIGTERM with descriptor 2 closed"
 if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
   echo "skipped the broken help file: strace is not installed or may not trace"
 else
-  run_in_pane "cd '$WORK/broken' && clear && strace -f -o '$WORK/trace' -e trace=write '$WORK/bin/terno' 2>&-; echo exit-status=\$?"
+  run_in_pane "cd '$WORK/broken' && clear && strace -f -s 512 -o '$WORK/trace' -e trace=write '$WORK/bin/terno' 2>&-; echo exit-status=\$?"
   # (The command line itself shows "exit-status=$?"; the status comes as a digit.)
   for ((i = 0; i < 200; i++)); do
     tm capture-pane -p -t e2e | grep -qE 'exit-status=[0-9]' && break

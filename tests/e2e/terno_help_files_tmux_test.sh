@@ -7,12 +7,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
-WORK="$(realpath "$(mktemp -d)")"
-cleanup() {
-  cleanup_tmux
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_work_dir
 
 DATA="$(dirname "$0")/../../data"
 readonly BROKEN=$'3\r\n.TITLE\r\n'
@@ -28,13 +23,18 @@ help_files() {
 mkdir -p "$WORK/stray"
 printf '%s' "$BROKEN" >"$WORK/stray/TERNO1.TXT"
 
-# starts WHAT COMMAND: the game comes up; then it is ended by a signal.
-starts() {
-  run_in_pane "clear; cd '$WORK/stray' && $2; echo exit-status=\$?"
+# run_from_stray COMMAND: runs it where the stray file stands, until the game is up or over.
+run_from_stray() {
+  run_in_pane "clear; cd '$WORK/stray' && $1; echo exit-status=\$?"
+  # (The command line itself shows "exit-status=$?"; the status comes as a digit.)
   for ((i = 0; i < 200; i++)); do
-    tm capture-pane -p -t e2e | grep -qE 'GAME VARIATIONS|exit-status=[0-9]' && break
+    tm capture-pane -p -t e2e | grep -qE 'GAME VARIATIONS|exit-status=[0-9]' && return 0
     sleep 0.05
   done
+}
+# starts WHAT COMMAND: the game comes up; then it is ended by a signal.
+starts() {
+  run_from_stray "$2"
   tm capture-pane -p -t e2e | grep -qF "GAME VARIATIONS" || fail "$1: the game did not start"
   local pid
   pid=$(pgrep -n -f "^$WORK/" || true)
@@ -45,11 +45,7 @@ starts() {
 }
 # refuses WHAT COMMAND PATH: the game stops at once with a message naming the file by PATH.
 refuses() {
-  run_in_pane "clear; cd '$WORK/stray' && $2; echo exit-status=\$?"
-  for ((i = 0; i < 200; i++)); do
-    tm capture-pane -p -t e2e | grep -qE 'GAME VARIATIONS|exit-status=[0-9]' && break
-    sleep 0.05
-  done
+  run_from_stray "$2"
   tm capture-pane -p -t e2e | grep -qF "exit-status=1" || fail "$1: not refused"
   # The message is one line; the pane may wrap it.
   tm capture-pane -p -J -t e2e | grep -qF "terno: $3: the file ends before all its items were read" ||

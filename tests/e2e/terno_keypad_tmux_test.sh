@@ -6,7 +6,6 @@
 # at once.
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
-export LC_ALL=C.UTF-8
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
@@ -14,16 +13,6 @@ cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
 key() {
   tm send-keys -t e2e "$@"
   sleep 0.25
-}
-# wait_at ROW COLUMN TEXT: until the pane shows TEXT there (1-based; in characters).
-wait_at() {
-  local row="$1" column="$2" text="$3" i line
-  for ((i = 0; i < 100; i++)); do
-    line=$(pane_row "$row")
-    [ "${line:$((column - 1)):${#text}}" = "$text" ] && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for '$text' at row $row, column $column"
 }
 # The board's places of cell c (1..27): its mark, and the block of its cursor two columns on.
 cell_row() { local c=$(($1 - 1)); echo $((3 + 2 * (c % 9 / 3) + 7 * (c / 9))); }
@@ -45,13 +34,26 @@ wait_for_answer() {
 }
 readonly BOARD="╔════╤════╤════╗"
 
+# Esc alone opens the escape menu at once, and the keypad chooses in it: "3" opens the
+# variables form, "5" is the way out.
+escape_menu_choice() {
+  tm send-keys -t e2e Escape
+  wait_for "ESCAPE MENU" 2
+  key "$1"
+}
+# start_game [SETTING]: terno (under the setting) up to its board, the keypad's Enter taking the
+# setup menus' start values.
+start_game() {
+  run_in_pane "clear; $* '$TERNO'; echo exit-status=\$?"
+  wait_for "GAME VARIATIONS"
+  key KPEnter
+  wait_for "SELECT GAMES PER MATCH"
+  key KPEnter
+  wait_for "$BOARD"
+}
+
 start_shell 80 25
-run_in_pane "clear; '$TERNO'; echo exit-status=\$?"
-wait_for "GAME VARIATIONS"
-key KPEnter
-wait_for "SELECT GAMES PER MATCH"
-key KPEnter
-wait_for "$BOARD"
+start_game
 
 # In a move: 9 plane up, 8 row up, 4 column left, 6 right, 2 down, 3 plane down, 7 centre.
 expect_cursor_on 14 "at the start"
@@ -71,10 +73,8 @@ key KPEnter
 wait_at "$(cell_row 14)" "$(cell_column 14)" "X"
 wait_for_answer
 
-# Esc alone opens the escape menu at once; the keypad's digits choose in it.
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU" 2
-key KP3
+# The variables form: the sound off, and the speed typed on the keypad.
+escape_menu_choice KP3
 wait_for "CHANGE GAME VARIABLES"
 key KP0
 wait_at 11 67 "0"
@@ -85,33 +85,20 @@ key KP5
 wait_at 13 67 "125"
 key KPEnter
 wait_for "$BOARD"
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU" 2
-key KP3
+escape_menu_choice KP3
 wait_for "CHANGE GAME VARIABLES"
 wait_at 11 56 " 0 "
 wait_at 13 56 " 125 "
 key KPEnter
 wait_for "$BOARD"
-
-# And out through "5 - Exit to DOS".
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU" 2
-key KP5
+escape_menu_choice KP5
 wait_for "exit-status=0"
 expect_terminal_restored "after the keypad's Exit to DOS"
 
 # Under a terminal type whose entry names the keypad's corners and centre by these sequences
 # (xterm's), they still type their digits.
-run_in_pane "clear; TERM=xterm-256color '$TERNO'; echo exit-status=\$?"
-wait_for "GAME VARIATIONS"
-key KPEnter
-wait_for "SELECT GAMES PER MATCH"
-key KPEnter
-wait_for "$BOARD"
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU" 2
-key KP3
+start_game TERM=xterm-256color
+escape_menu_choice KP3
 wait_for "CHANGE GAME VARIABLES"
 key Down
 key KP7
@@ -120,8 +107,6 @@ key KP5
 wait_at 13 67 "795"
 key KPEnter
 wait_for "$BOARD"
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU" 2
-key KP5
+escape_menu_choice KP5
 wait_for "exit-status=0"
 echo "terno keypad tmux: 1 passed, 0 failed"

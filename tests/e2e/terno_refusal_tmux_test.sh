@@ -6,12 +6,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
-WORK="$(mktemp -d)"
-cleanup() {
-  cleanup_tmux
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_work_dir
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
 
 readonly WORKS="run terno in a terminal emulator such as xterm"

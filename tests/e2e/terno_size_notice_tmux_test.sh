@@ -4,7 +4,6 @@
 # enough the game goes on where it stood (its clock a second down at most).
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
-export LC_ALL=C.UTF-8
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
@@ -67,8 +66,5 @@ row12=$(pane_row 12)
 [ "${row12:51:1}" = " " ] || fail "Enter behind the notice placed a mark: '$row12'"
 kill -0 "$pid" || fail "terno ended"
 
-kill -TERM "$pid"
-wait_gone "$pid"
-sleep 0.2
-expect_terminal_restored "after the notice"
+signal_and_expect_restored TERM "$pid" "after the notice"
 echo "terno size notice tmux: 1 passed, 0 failed"

@@ -139,6 +139,21 @@ class HelpPagesOnDisk : public testing::Test {
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(directory / name, std::ios::binary) << bytes;
   }
+  // What loading the page through the console says, and that it left the buffer empty.
+  std::string loadFailure(int page) {
+    Console console(host, {directory});
+    MenuContext menu{console, settings, state, speaker, Edition::kText};
+    HelpPages pages(menu);
+    pages.requestPage(page);
+    try {
+      pages.loadHelpPage();
+    } catch (const FileError& error) {
+      EXPECT_EQ(pages.loadedPage(), 0);
+      return error.what();
+    }
+    ADD_FAILURE() << "page " << page << " loaded";
+    return {};
+  }
 
   std::filesystem::path directory;
   HeadlessHost host;
@@ -148,34 +163,14 @@ class HelpPagesOnDisk : public testing::Test {
 };
 
 TEST_F(HelpPagesOnDisk, AMissingFileIsNamedWithWhereItWasLookedFor) {
-  Console console(host, {directory});
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
-  HelpPages pages(menu);
-  pages.requestPage(3);
-  try {
-    pages.loadHelpPage();
-    FAIL() << "loaded a page that is not there";
-  } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "TERNO3.TXT cannot be opened: not found in " + directory.string());
-  }
-  EXPECT_EQ(pages.loadedPage(), 0);
+  EXPECT_EQ(loadFailure(3), "TERNO3.TXT cannot be opened: not found in " + directory.string());
 }
 
 TEST_F(HelpPagesOnDisk, ARefusedPageIsNamedByTheFullPathThatWasRead) {
   write("TERNO2.TXT", helpFile({".TWO", ".a,b", ""}, 4));
-  Console console(host, {directory});
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
-  HelpPages pages(menu);
-  pages.requestPage(2);
-  try {
-    pages.loadHelpPage();
-    FAIL() << "loaded a page with an empty line";
-  } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              (directory / "TERNO2.TXT").string() +
-                  ": line 4 is empty; every page line starts with a marker character");
-  }
+  EXPECT_EQ(loadFailure(2),
+            (directory / "TERNO2.TXT").string() +
+                ": line 4 is empty; every page line starts with a marker character");
 }
 
 TEST_F(HelpPagesOnDisk, ARefusedPageLeavesTheBufferAsItWas) {
