@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # terno while the terminal is too small: the notice holds the game. Keys typed behind it never
 # reach a menu or a move, a timed game's clock does not run on, and once the terminal is large
-# enough the game goes on where it stood (its clock a second down at most).
+# enough the game goes on where it stood (its clock a second down at most). A signal or a lost
+# terminal still ends it while the notice stands.
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
@@ -66,5 +67,14 @@ row12=$(pane_row 12)
 [ "${row12:51:1}" = " " ] || fail "Enter behind the notice placed a mark: '$row12'"
 kill -0 "$pid" || fail "terno ended"
 
-signal_and_expect_restored TERM "$pid" "after the notice"
+# A signal behind the notice still ends the game, and so does a terminal that goes away.
+shrink
+signal_and_expect_restored TERM "$pid" "SIGTERM behind the notice"
+cleanup_tmux
+start_shell 70 20
+run_in_pane "'$TERNO'"
+wait_for "$NOTICE"
+pid=$(program_pid "$TERNO")
+tm kill-server
+wait_gone "$pid"
 echo "terno size notice tmux: 1 passed, 0 failed"
