@@ -38,7 +38,8 @@ start_terno() {
   start_shell 80 25
   run_in_pane "clear; ALSA_CONFIG_PATH='$1' '$TERNO'"
   reach_board
-  pid="$(program_pid "$TERNO")"
+  # The oldest: terno may have a child of its own trying the sound system.
+  pid="$(pgrep -o -f "^$TERNO" || true)"
   [ -n "$pid" ] || fail "terno is not running"
 }
 
