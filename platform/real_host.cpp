@@ -85,13 +85,26 @@ HostTime wallClockTimeOfDay() {
 
 }  // namespace
 
-RealHost::RealHost(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {
+RealHost::RealHost(std::unique_ptr<AudioOutput> audio) {
   // The time of day at the host clock's zero, so that the game's clock text turns over exactly
   // when the wall clock's second does.
   timeOfDayAtStart_ = wallClockTimeOfDay() - now();
+  takeAudio(std::move(audio));
+}
+
+void RealHost::takeAudio(std::unique_ptr<AudioOutput> audio) {
+  releaseAudio();
+  audio_ = std::move(audio);
   // The device reads the clock from its own thread; the clock holds nothing of the host's, so
   // it is safe to call from anywhere.
   if (audio_) audio_->setClock([start = start_] { return elapsedSince(start); });
+}
+
+bool RealHost::releaseAudio() {
+  if (!audio_) return true;
+  const bool stopped = audio_->stopWithin(kAudioLetGo);
+  audio_.reset();
+  return stopped;
 }
 
 RealHost::~RealHost() {

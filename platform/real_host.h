@@ -34,6 +34,10 @@ class RealHost : public Host {
   // comes within microseconds, and one look at the input serves it.
   std::optional<PcKey> readKey() final;
   void playTone(const Tone& tone) final;
+  // For a sound device that is opened once the host is up (the window host's, through SDL,
+  // which must not be started from two threads at once): the output is given this host's
+  // clock at once.
+  void takeAudio(std::unique_ptr<AudioOutput> audio);
 
  protected:
   // The output is given this host's clock at once.
@@ -63,9 +67,11 @@ class RealHost : public Host {
   int signalWakeFd() const;
   void clearSignalWakes();
 
-  // Closes the sound device. A host calls it first in its destructor, so that the device goes
-  // while all it may still need is there (SDL, for the window host's).
-  void releaseAudio() { audio_.reset(); }
+  // Closes the sound device, waiting for its threads at most kAudioLetGo; false when one had
+  // to be left behind (audio_output.h). A host calls it in its destructor after giving the
+  // terminal back, and before shutting down what the device may still need (SDL, for the
+  // window host's).
+  bool releaseAudio();
 
  private:
   // Translates the input that has come into keys for queueKey; never waits.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   using namespace terno;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
-    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
+    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {

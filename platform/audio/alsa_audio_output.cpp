@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/trial_open.h"
+
 namespace terno {
 namespace {
 
@@ -86,6 +88,15 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
   return std::unique_ptr<AlsaAudioOutput>(new AlsaAudioOutput(
       pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
       static_cast<int>(parameters.bufferFrames)));
+}
+
+bool AlsaAudioOutput::defaultDeviceAnswers(int cancelFd) {
+  return opensInTrial([] { return open() != nullptr; }, kTrialOpenLimit, cancelFd);
+}
+
+std::unique_ptr<AudioOutput> AlsaAudioOutput::openAfterTrial(int cancelFd) {
+  if (!defaultDeviceAnswers(cancelFd)) return nullptr;
+  return open();
 }
 
 AlsaAudioOutput::AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames,

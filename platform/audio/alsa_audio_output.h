@@ -24,6 +24,12 @@ class AlsaAudioOutput final : public AudioOutput {
   // Opens the named device for 16-bit mono; nothing when it cannot be opened. The sound
   // library's own complaints are kept off the terminal.
   static std::unique_ptr<AlsaAudioOutput> open(const std::string& device = "default");
+  // The default device, opened only after a trial open in a child process has come back in
+  // time (trial_open.h): a sound system that never answers leaves the game silent instead of
+  // stuck. For openAudioOutputInBackground.
+  static std::unique_ptr<AudioOutput> openAfterTrial(int cancelFd);
+  // Whether the default device opens within kTrialOpenLimit, tried in a child process.
+  static bool defaultDeviceAnswers(int cancelFd);
   ~AlsaAudioOutput() override;
   AlsaAudioOutput(const AlsaAudioOutput&) = delete;  // the writer thread refers to it
   AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;

@@ -298,8 +298,9 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
 }
 
 TerminalHost::~TerminalHost() {
-  releaseAudio();
+  // The terminal first: a sound device that is slow to let go must not keep it from the user.
   restore();
+  releaseAudio();
 }
 
 void TerminalHost::restore() {

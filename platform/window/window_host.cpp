@@ -82,11 +82,13 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
 
 WindowHost::~WindowHost() {
   restoreQuitSignals();
-  releaseAudio();  // before SDL_Quit, which the sound device's SDL audio still needs
+  // Before SDL_Quit, which the sound device's SDL audio still needs. A device still being
+  // opened on its thread keeps SDL as it is: the program ends around it.
+  const bool audioStopped = releaseAudio();
   SDL_StopTextInput();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  if (audioStopped) SDL_Quit();
 }
 
 std::uint32_t WindowHost::windowId() const {

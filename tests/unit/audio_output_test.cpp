@@ -195,7 +195,7 @@ TEST(AlsaAudioOutput, OpenedInTheBackgroundWithoutADeviceTonesAndClockAreDropped
   testing::internal::CaptureStderr();
   {
     std::unique_ptr<AudioOutput> output =
-        openAudioOutputInBackground([] { return AlsaAudioOutput::open("hw:31,0"); });
+        openAudioOutputInBackground([](int) { return AlsaAudioOutput::open("hw:31,0"); });
     output->setClock([] { return HostTime::zero(); });
     output->playTone(Tone{800, HostTime::zero(), milliseconds(10)});
     std::this_thread::sleep_for(milliseconds(20));
