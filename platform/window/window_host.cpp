@@ -65,6 +65,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
+  SDL_SetWindowMaximumSize(window_, kLargestWindow.width, kLargestWindow.height);
   // The window's own pixels, written by the host; without the hint SDL would put a renderer
   // behind them, which on a software OpenGL costs more than the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -201,7 +202,21 @@ void WindowHost::present() {
   ++framesPresented_;
 }
 
+bool WindowHost::keepWithinLargestWindow() {
+  if (fullScreen_) return true;  // the screen's own size, whatever it is
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  const WindowSize kept = withinLargestWindow(size);
+  if (kept == size) return true;
+  // Asked for by someone who is not a window manager, which would have refused it: the window
+  // is shrunk back before its pixels are made, and drawn once it has its new size.
+  SDL_SetWindowSize(window_, kept.width, kept.height);
+  windowNeedsFrame_ = true;
+  return false;
+}
+
 void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
+  if (!keepWithinLargestWindow()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const PictureRect picture = letterbox(WindowSize{surface->w, surface->h});

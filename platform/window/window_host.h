@@ -73,6 +73,9 @@ class WindowHost final : public RealHost {
   // to the window; the whole window (bars included) when whole is set.
   void drawFrame(bool whole, const FrameRect& changed);
   void toggleFullScreen();
+  // False when the window was larger than kLargestWindow and has been asked to shrink: nothing
+  // may be drawn into it before then.
+  bool keepWithinLargestWindow();
 
   Display display_;
   SDL_Window* window_ = nullptr;
