@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -118,8 +119,51 @@ RealHost::~RealHost() {
   }
 }
 
-HostTime RealHost::now() {
+HostTime RealHost::realNow() {
   return elapsedSince(start_);
+}
+
+HostTime RealHost::now() {
+  return std::max(realNow(), ahead_);
+}
+
+bool RealHost::mayRunOn(HostTime until) {
+  const HostTime real = realNow();
+  if (until - real > kRunAheadLimit) return false;
+  if (!clockRead_) return true;
+  // The next turn of the time of day's second, as the console reckons it.
+  const auto second = std::chrono::duration_cast<HostTime>(std::chrono::seconds(1));
+  const HostTime nextSecond =
+      ((timeOfDayAtStart_ + real) / second + 1) * second - timeOfDayAtStart_;
+  return until <= nextSecond;
+}
+
+void RealHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  if (display().changed) {
+    // Changed at the game's time: shown when the clock gets there.
+    if (!waitForReal(now(), wakeOnKey, true)) return;
+    presentWhileWaiting();
+  }
+  if (wakeOnKey && mayRunOn(until)) {
+    ahead_ = std::max(ahead_, until);
+    return;
+  }
+  waitForReal(until, wakeOnKey, false);
+}
+
+bool RealHost::waitForReal(HostTime deadline, bool wakeOnKey, bool holding) {
+  for (;;) {
+    if (inputEndsWait(wakeOnKey)) {
+      ahead_ = HostTime::zero();  // the key is answered now, by the clock
+      return false;
+    }
+    if (!holding) presentWhileWaiting();
+    if (realNow() >= deadline) {
+      clockRead_ = false;
+      return true;
+    }
+    waitForInput(deadline);
+  }
 }
 
 void RealHost::listenForSignals(std::span<const int> quitSignals) {
@@ -196,12 +240,13 @@ bool RealHost::inputEndsWait(bool wakeOnKey) {
 }
 
 void RealHost::askForInput() {
-  lastInputCheck_ = now();
+  lastInputCheck_ = realNow();
   readInput();
 }
 
 std::optional<PcKey> RealHost::readKey() {
-  if (now() - lastInputCheck_ >= std::chrono::milliseconds(1)) askForInput();
+  const HostTime real = realNow();
+  if (ahead_ <= real && real - lastInputCheck_ >= std::chrono::milliseconds(1)) askForInput();
   checkSignals();
   if (keys_.empty()) return std::nullopt;
   const PcKey key = keys_.front();

@@ -343,27 +343,23 @@ void TerminalHost::present() {
   screen_->draw(display_);
 }
 
-void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    present();
-    const HostTime remaining = until - now();
-    if (remaining <= HostTime::zero()) return;
+void TerminalHost::waitForInput(HostTime deadline) {
+  const HostTime remaining = deadline - realNow();
+  if (remaining <= HostTime::zero()) return;
 
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-    const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
-    const timespec timeout{static_cast<time_t>(secondsLeft.count()),
-                           static_cast<long>((remaining - secondsLeft).count() * 1000)};
-    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
-    if (ready < 0 && errno != EINTR) {
-      throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
-    }
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // The terminal is gone; nothing will ever be read from it again.
-      throw HostShutdown("the terminal went away", 1);
-    }
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+  const timespec timeout{static_cast<time_t>(secondsLeft.count()),
+                         static_cast<long>((remaining - secondsLeft).count() * 1000)};
+  const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
   }
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal is gone; nothing will ever be read from it again.
+    throw HostShutdown("the terminal went away", 1);
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
 }
 
 }  // namespace terno

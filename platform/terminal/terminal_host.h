@@ -21,7 +21,6 @@ class TerminalHost final : public RealHost {
   explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr);
   ~TerminalHost() override;
 
-  void sleepUntil(HostTime until, bool wakeOnKey) override;
   Display& display() override { return display_; }
 
   // Gives the terminal back; harmless the second time.
@@ -33,6 +32,9 @@ class TerminalHost final : public RealHost {
   bool inputWaiting();
   void readInput() override;
   void present();
+  void presentWhileWaiting() override { present(); }
+  // Sleeps in ppoll() on the terminal and the signals' wake pipe.
+  void waitForInput(HostTime deadline) override;
 
   Display display_;
   std::unique_ptr<Screen> screen_;

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// A signal is noticed within this time even when no event wakes the wait.
-constexpr HostTime kLongestWait = std::chrono::milliseconds(50);
-
 // Frames reach the window at most this often.
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 
@@ -40,8 +37,8 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     : RealHost(std::move(audio)) {
   // The host handles the quit signals itself, so that they end the run like a closed window
   // but with the signal's exit status. SDL_WaitEventTimeout cannot watch the signals' wake
-  // pipe, so a wait looks at them at least every kLongestWait. When the window cannot be
-  // opened, the base puts the signals back as the exception leaves.
+  // pipe, so SignalEvents turns its bytes into events. When the window cannot be opened, the
+  // base puts the signals back as the exception leaves.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   listenForSignals(kQuitSignals);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -76,12 +73,14 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_StartTextInput();
+  signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
 
   frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
   shown_ = frame_;
 }
 
 WindowHost::~WindowHost() {
+  signalEvents_.reset();
   restoreQuitSignals();
   // Before SDL_Quit, which the sound device's SDL audio still needs. A device still being
   // opened on its thread keeps SDL as it is: the program ends around it.
@@ -150,34 +149,32 @@ bool WindowHost::somethingBlinks() const {
 }
 
 HostTime WindowHost::nextBlinkChange() {
-  const HostTime t = now();
+  const HostTime t = realNow();
   const HostTime cursorPhase = kCursorBlinkPhase;
   const HostTime textPhase = kTextBlinkPhase;
   return std::min((t / cursorPhase + 1) * cursorPhase, (t / textPhase + 1) * textPhase);
 }
 
-void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    // Animations that step every few milliseconds are shown at the pace of a monitor; the
-    // steps in between are never sent to the window. A change waiting for its turn is shown
-    // by a later pass of this wait or of the next one, which the game always comes to soon.
-    HostTime current = now();
-    const bool due = current - lastPresentTime_ >= kFrameInterval;
-    if (due) present();
-    current = now();
-    if (until <= current) return;
-    HostTime wait = std::min(until - current, kLongestWait);
-    if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
-    if (!due && display_.changed)
-      wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, milliseconds)));
-  }
+void WindowHost::presentWhileWaiting() {
+  // Animations that step every few milliseconds are shown at the pace of a monitor; the steps
+  // in between are never sent to the window. A change waiting for its turn is shown by a later
+  // pass of this wait, which wakes for it.
+  if (realNow() - lastPresentTime_ >= kFrameInterval) present();
+}
+
+void WindowHost::waitForInput(HostTime deadline) {
+  const HostTime current = realNow();
+  if (deadline <= current) return;
+  HostTime wait = deadline - current;
+  if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
+  if (display_.changed) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  SDL_WaitEventTimeout(nullptr,
+                       static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
 }
 
 void WindowHost::present() {
-  const HostTime t = now();
+  const HostTime t = realNow();
   const bool cursorPhase = (t / HostTime(kCursorBlinkPhase)) % 2 == 0;
   const bool textPhase = (t / HostTime(kTextBlinkPhase)) % 2 == 0;
   const bool blinkChanged =
@@ -198,7 +195,7 @@ void WindowHost::present() {
   }
   drawFrame(whole, *changed);
   shown_ = frame_;
-  lastPresentTime_ = now();
+  lastPresentTime_ = realNow();
   ++framesPresented_;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/real_host.h"
 #include "platform/window/monochrome_render.h"
 #include "platform/window/scaler.h"
+#include "platform/window/signal_events.h"
 #include "platform/window/window_keys.h"
 
 struct SDL_Window;
@@ -47,7 +48,6 @@ class WindowHost final : public RealHost {
   explicit WindowHost(std::unique_ptr<AudioOutput> audio = nullptr, WindowOptions options = {});
   ~WindowHost() override;
 
-  void sleepUntil(HostTime until, bool wakeOnKey) override;
   Display& display() override { return display_; }
 
   // Presents the display now if it changed (the game's waits do this on their own).
@@ -66,6 +66,10 @@ class WindowHost final : public RealHost {
 
  private:
   void readInput() override;
+  void presentWhileWaiting() override;
+  // Sleeps in SDL_WaitEventTimeout, waking also for the next blink and for a change that waits
+  // for its turn to be shown.
+  void waitForInput(HostTime deadline) override;
   void handleEvent(const SDL_Event& event);
   bool somethingBlinks() const;
   HostTime nextBlinkChange();
@@ -91,6 +95,7 @@ class WindowHost final : public RealHost {
   bool lastTextBlinkPhase_ = true;
   bool fullScreen_ = false;
   int framesPresented_ = 0;
+  std::unique_ptr<SignalEvents> signalEvents_;
 };
 
 }  // namespace terno
