@@ -30,6 +30,16 @@ void ToneStream::setClock(HostClock clock) {
   anchored_ = false;
 }
 
+void ToneStream::restart() {
+  const std::lock_guard lock(mutex_);
+  anchored_ = false;
+}
+
+bool ToneStream::idle() const {
+  const std::lock_guard lock(mutex_);
+  return renderer_.idle();
+}
+
 HostTime ToneStream::spanOf(std::size_t frames) const {
   return HostTime{static_cast<std::int64_t>(frames) * 1'000'000 / sampleRateHz_};
 }

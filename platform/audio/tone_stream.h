@@ -20,8 +20,9 @@
 namespace terno {
 
 // Samples stand for host time this much before their buffer was asked for, so that a tone
-// placed slightly in the past (a wait that woke a little late) is still heard whole.
-inline constexpr HostTime kRenderMargin{5000};
+// placed slightly in the past (a wait that woke a little late, by up to the speaker's 2 ms of
+// tolerance) is still heard whole.
+inline constexpr HostTime kRenderMargin{3000};
 // Beyond this much apart the device's clock and the host's are tied together again.
 inline constexpr HostTime kDriftLimit{20000};
 
@@ -33,6 +34,11 @@ class ToneStream {
   void add(const Tone& tone);
   // A new clock: the next buffer ties the samples to it afresh.
   void setClock(HostClock clock);
+  // The device starts again after a pause in which nothing was asked of it: the next buffer
+  // ties the samples to the clock afresh, as the first one did.
+  void restart();
+  // Nothing sounding and nothing waiting to sound.
+  bool idle() const;
 
   // Fills one buffer that the device asks for now, by the clock.
   void fill(std::span<std::int16_t> samples);
