@@ -30,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::cpuTicks;
 using bench::statusField;
 using bench::wakeUps;
 
@@ -104,12 +103,11 @@ int main(int argc, char** argv) {
   }
   drain(master, std::chrono::milliseconds(static_cast<long>(settleSeconds * 1000)));
 
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  const long before = cpuTicks(pid);
+  const long long before = bench::cpuNanoseconds(pid);
   const long wakesBefore = wakeUps(pid);
   const auto start = Clock::now();
   drain(master, std::chrono::seconds(seconds));
-  const long after = cpuTicks(pid);
+  const long long after = bench::cpuNanoseconds(pid);
   const long wakesAfter = wakeUps(pid);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   if (waitpid(pid, nullptr, WNOHANG) == pid || wall < seconds * 0.9) {
@@ -121,7 +119,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the program ended before it could be measured\n");
     return 1;
   }
-  const double cpuSeconds = static_cast<double>(after - before) / ticksPerSecond;
+  const double cpuSeconds = static_cast<double>(after - before) / 1e9;
   std::printf("program:            %s\n", argv[first]);
   std::printf("waited:             %.1f s\n", wall);
   std::printf("cpu while waiting:  %.3f s (%.2f %% of one core)\n", cpuSeconds,
@@ -129,6 +127,7 @@ int main(int argc, char** argv) {
   std::printf("wake-ups a second:  %.1f (voluntary context switches of all threads)\n",
               static_cast<double>(wakesAfter - wakesBefore) / wall);
   std::printf("peak memory:        %s\n", peak.c_str());
+  std::printf("threads:            %s\n", statusField(pid, "Threads").c_str());
 
   kill(pid, SIGTERM);
   drain(master, std::chrono::milliseconds(300));

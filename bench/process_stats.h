@@ -47,6 +47,24 @@ inline long wakeUps(pid_t pid) {
   return any ? total : -1;
 }
 
+// Time on a CPU of every thread of a process, in nanoseconds (from the scheduler's own count,
+// far finer than the clock ticks of /proc/PID/stat); -1 when the process is gone.
+inline long long cpuNanoseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  long long total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long onCpu = 0;
+    if (in >> onCpu) {
+      total += onCpu;
+      any = true;
+    }
+  }
+  return any ? total : -1;
+}
+
 // One field of /proc/PID/status ("VmHWM", "Threads"), or "?" when there is none.
 inline std::string statusField(pid_t pid, const std::string& name) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");

@@ -162,7 +162,7 @@ bool RealHost::waitForReal(HostTime deadline, bool wakeOnKey, bool holding) {
       clockRead_ = false;
       return true;
     }
-    waitForInput(deadline);
+    waitForInput(deadline, holding);
   }
 }
 

@@ -95,7 +95,8 @@ class RealHost : public Host {
   // blocks until input or a signal comes or the clock reaches `deadline` (a host may wake
   // earlier for its own reasons).
   virtual void presentWhileWaiting() = 0;
-  virtual void waitForInput(HostTime deadline) = 0;
+  // While `holding` a change made ahead of the clock, the host must not wake to show it.
+  virtual void waitForInput(HostTime deadline, bool holding) = 0;
 
   // Closes the sound device, waiting for its threads at most kAudioLetGo; false when one had
   // to be left behind (audio_output.h). A host calls it in its destructor after giving the

@@ -343,7 +343,7 @@ void TerminalHost::present() {
   screen_->draw(display_);
 }
 
-void TerminalHost::waitForInput(HostTime deadline) {
+void TerminalHost::waitForInput(HostTime deadline, bool /*holding*/) {
   const HostTime remaining = deadline - realNow();
   if (remaining <= HostTime::zero()) return;
 

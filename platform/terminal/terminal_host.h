@@ -34,7 +34,7 @@ class TerminalHost final : public RealHost {
   void present();
   void presentWhileWaiting() override { present(); }
   // Sleeps in ppoll() on the terminal and the signals' wake pipe.
-  void waitForInput(HostTime deadline) override;
+  void waitForInput(HostTime deadline, bool holding) override;
 
   Display display_;
   std::unique_ptr<Screen> screen_;

@@ -162,12 +162,12 @@ void WindowHost::presentWhileWaiting() {
   if (realNow() - lastPresentTime_ >= kFrameInterval) present();
 }
 
-void WindowHost::waitForInput(HostTime deadline) {
+void WindowHost::waitForInput(HostTime deadline, bool holding) {
   const HostTime current = realNow();
   if (deadline <= current) return;
   HostTime wait = deadline - current;
-  if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
-  if (display_.changed) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  if (somethingBlinks() && !holding) wait = std::min(wait, nextBlinkChange() - current);
+  if (display_.changed && !holding) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   SDL_WaitEventTimeout(nullptr,
                        static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));

@@ -69,7 +69,7 @@ class WindowHost final : public RealHost {
   void presentWhileWaiting() override;
   // Sleeps in SDL_WaitEventTimeout, waking also for the next blink and for a change that waits
   // for its turn to be shown.
-  void waitForInput(HostTime deadline) override;
+  void waitForInput(HostTime deadline, bool holding) override;
   void handleEvent(const SDL_Event& event);
   bool somethingBlinks() const;
   HostTime nextBlinkChange();

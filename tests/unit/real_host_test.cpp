@@ -57,7 +57,7 @@ class BareHost final : public RealHost {
     display_.changed = false;
     presents.emplace_back(realNow(), display_.text.at(1, 1).character);
   }
-  void waitForInput(HostTime deadline) override {
+  void waitForInput(HostTime deadline, bool /*holding*/) override {
     ++realWaits;
     if (!ownClock_) return;
     HostTime next = deadline;
