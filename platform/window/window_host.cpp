@@ -75,8 +75,6 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   SDL_StartTextInput();
   signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
 
-  frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
-  shown_ = frame_;
 }
 
 WindowHost::~WindowHost() {
@@ -182,19 +180,14 @@ void WindowHost::present() {
   lastCursorPhase_ = cursorPhase;
   lastTextBlinkPhase_ = textPhase;
   if (!display_.changed && !windowNeedsFrame_ && !blinkChanged) return;
-  renderDisplay(display_, cursorPhase, textPhase, frame_);
+  std::optional<FrameRect> changed = renderer_.render(display_, cursorPhase, textPhase);
   display_.changed = false;
   const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
   const bool whole = windowNeedsFrame_ || sourceHeight != scaler_.sourceHeight();
   windowNeedsFrame_ = false;
-
-  std::optional<FrameRect> changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
-  if (!whole) {
-    changed = changedRect(frame_, shown_);
-    if (!changed) return;  // redrawn, but the same picture: nothing to send
-  }
+  if (whole) changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
+  if (!changed) return;  // the same picture: nothing to send
   drawFrame(whole, *changed);
-  shown_ = frame_;
   lastPresentTime_ = realNow();
   ++framesPresented_;
 }
@@ -235,7 +228,7 @@ void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
   const int bytesPerPixel = surface->format->BytesPerPixel;
   scaledRow_.resize(static_cast<std::size_t>(reached.lastX - reached.firstX + 1));
   for (int y = reached.firstY; y <= reached.lastY; ++y) {
-    scaler_.scaleRow(frame_, y, reached.firstX, reached.lastX, scaledRow_.data());
+    scaler_.scaleRow(renderer_.frame(), y, reached.firstX, reached.lastX, scaledRow_.data());
     auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
                 static_cast<std::ptrdiff_t>(picture.top + y) * surface->pitch +
                 static_cast<std::ptrdiff_t>(picture.left + reached.firstX) * bytesPerPixel;

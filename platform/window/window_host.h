@@ -59,7 +59,7 @@ class WindowHost final : public RealHost {
   // pixels, row by row, of the window's full drawable area (for the tests).
   std::vector<std::uint32_t> readWindowPixels(int& width, int& height);
   // The unscaled picture last presented.
-  const std::vector<std::uint32_t>& frame() const { return frame_; }
+  const std::vector<std::uint32_t>& frame() const { return renderer_.frame(); }
   int framesPresented() const { return framesPresented_; }
   bool fullScreen() const { return fullScreen_; }
   std::uint32_t windowId() const;
@@ -86,8 +86,7 @@ class WindowHost final : public RealHost {
   FrameScaler scaler_;
   WindowKeyTranslator keyTranslator_;
   std::vector<PcKey> translated_;
-  std::vector<std::uint32_t> frame_;
-  std::vector<std::uint32_t> shown_;      // the picture the window shows now
+  FrameRenderer renderer_;  // the picture the window shows now, drawn again where it changed
   std::vector<std::uint32_t> scaledRow_;  // one window row on its way to the surface
   HostTime lastPresentTime_{-std::chrono::hours(1)};
   bool windowNeedsFrame_ = true;
