@@ -15,13 +15,15 @@ namespace {
 
 constexpr unsigned kWantedSampleRateHz = 48000;
 // A period of 3 ms and room for three: a tone is heard three periods and the stream's margin
-// (kRenderMargin) after the game plays it, about 12 ms, and the writer may be held up for two
-// periods before the device runs dry. It wakes 333 times a second, but only while there is
-// something to hear.
+// after the game plays it, about 12 ms, and the writer may be held up for two periods before
+// the device runs dry. It wakes 333 times a second, but only while there is something to hear.
 constexpr unsigned kWantedPeriodsPerSecond = 333;
 constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
 // After this long with nothing sounding or waiting to sound the device is stopped.
 constexpr std::chrono::milliseconds kPauseAfterSilence{500};
+// The writer asks for its periods on the device's steady clock: a margin just over the
+// speaker's 2 ms of tolerance for a late wake is enough.
+constexpr HostTime kAlsaRenderMargin{3000};
 // The longest the writer waits in one go for the device, so that stopping never hangs on a
 // device that has stopped taking samples.
 constexpr int kLongestWaitMs = 100;
@@ -106,7 +108,7 @@ std::unique_ptr<AudioOutput> AlsaAudioOutput::openAfterTrial(int cancelFd) {
 AlsaAudioOutput::AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames,
                                  int bufferFrames)
     : pcm_(pcm),
-      stream_(sampleRateHz),
+      stream_(sampleRateHz, kAlsaRenderMargin),
       periodFrames_(periodFrames),
       bufferFrames_(bufferFrames),
       writer_([this] { write(); }) {}

@@ -11,56 +11,16 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 GTERNO="$(realpath "$1")"
 
-for tool in Xvfb xwininfo xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d)"
+source "$(dirname "$0")/xvfb_helpers.sh"
+source "$(dirname "$0")/process_helpers.sh"
 mkfifo "$work/asound.fifo"
-xvfb_pid=""
-gterno_pid=""
-cleanup() {
-  [ -n "$gterno_pid" ] && kill -KILL "$gterno_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/err" ] && { echo "--- standard error" >&2; cat "$work/err" >&2; }
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$work"
-
-family_rss_kib() {
-  local total=0 pid rss
-  for pid in "$1" $(pgrep -P "$1" || true); do
-    rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
-    total=$((total + ${rss:-0}))
-  done
-  echo "$total"
-}
 
 start_gterno() {
   # SDL picks ALSA when no sound server answers, as on this machine.
   env -u SDL_AUDIODRIVER ALSA_CONFIG_PATH="$1" "$GTERNO" >/dev/null 2>"$work/err" &
   gterno_pid=$!
-  local window="" i
-  for ((i = 0; i < 100; i++)); do
-    window="$(xdotool search --name '^TERNO$' 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'IsViewable' && return 0
-    kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended at start with $1"
-    sleep 0.1
-  done
-  fail "no window came up with ALSA_CONFIG_PATH=$1"
+  wait_for_window "ALSA_CONFIG_PATH=$1"
 }
 
 # end_within_a_second SIGNAL WHAT

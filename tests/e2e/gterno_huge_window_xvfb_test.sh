@@ -9,44 +9,12 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 GTERNO="$(realpath "$1")"
 
-for tool in Xvfb xwininfo xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-gterno_pid=""
-cleanup() {
-  [ -n "$gterno_pid" ] && kill -KILL "$gterno_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$work/err" ] && { echo "--- standard error" >&2; cat "$work/err" >&2; }
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$work"
 
 SDL_AUDIODRIVER=dummy "$GTERNO" >/dev/null 2>"$work/err" &
 gterno_pid=$!
-window=""
-for ((i = 0; i < 100; i++)); do
-  window="$(xdotool search --name '^TERNO$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && xwininfo -id "$window" | grep -q 'IsViewable' && break
-  kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended at start"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window came up"
+wait_for_window
 
 # Through the title into the first menu, where the text cursor blinks.
 sleep 1

@@ -7,6 +7,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
+source "$(dirname "$0")/process_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
 
 work="$(mktemp -d)"
@@ -22,16 +23,6 @@ gone_within_a_second() {
   done
   kill -KILL "$1" 2>/dev/null || true
   fail "terno still running a second after $2"
-}
-
-# The resident memory of the process and of every process it started, in KiB.
-family_rss_kib() {
-  local total=0 pid rss
-  for pid in "$1" $(pgrep -P "$1" || true); do
-    rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
-    total=$((total + ${rss:-0}))
-  done
-  echo "$total"
 }
 
 start_terno() {

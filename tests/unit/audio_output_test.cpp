@@ -28,6 +28,19 @@ using std::chrono::milliseconds;
 using testing_support::findTones;
 using testing_support::HeardTone;
 
+// The 16-bit samples a device wrote to a file, which goes.
+std::vector<float> takeSamples(const std::filesystem::path& file) {
+  std::vector<float> samples;
+  {
+    std::ifstream in(file, std::ios::binary);
+    for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
+      samples.push_back(value / 32767.0f);
+    }
+  }
+  std::filesystem::remove(file);
+  return samples;
+}
+
 TEST(ToneRenderer, TonesComeOutAtTheirTimesLengthsAndPitches) {
   constexpr int kRate = 48000;
   ToneRenderer renderer(kRate);
@@ -147,12 +160,7 @@ TEST(SdlAudioOutput, TheDiskDriverGetsTheTonesAtTheirLengthsAndPitches) {
                               milliseconds(100));
   output.reset();
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value / 32767.0f);
-  }
-  std::filesystem::remove(file);
+  const std::vector<float> samples = takeSamples(file);
   const std::vector<HeardTone> heard = findTones(samples, rate);
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
@@ -232,12 +240,7 @@ TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
   output.reset();  // the writer is joined: a hang here is the fault
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value / 32767.0f);
-  }
-  std::filesystem::remove(file);
+  const std::vector<float> samples = takeSamples(file);
   // Not much more sound than time has passed: a writer spinning on this device would have
   // written seconds of it.
   EXPECT_LT(static_cast<double>(samples.size()) / rate,
@@ -275,12 +278,7 @@ TEST(AlsaAudioOutput, TheDeviceStopsInASilenceAndStartsAgainForTheNextTone) {
   EXPECT_EQ(output->underrunCount(), 0);
   output.reset();
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value / 32767.0f);
-  }
-  std::filesystem::remove(file);
+  const std::vector<float> samples = takeSamples(file);
   // Two tones and the silence up to each pause, written up to half a second ahead on this
   // device: less than the two seconds that passed, which a writer that never stops would have
   // written, and half a second more.
