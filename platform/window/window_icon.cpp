@@ -196,6 +196,21 @@ void paintNought(SampleCanvas& canvas, const Plane& plane, int row, int column, 
   paintRing(canvas, centre, plane.width / 3 * 0.32, cellHeight * 0.36, widthPx, colour);
 }
 
+// A plane too small for its grid: three rows of whole pixels, each a step to the left of the
+// row behind it, so that every edge is sharp; the lit cell is the one at (row, row).
+void paintSlab(SampleCanvas& canvas, int left, int top, int widthPx, int rowPx, int litRow) {
+  const int stepPx = rowPx;
+  const int cellWidthPx = (widthPx - 2 * stepPx) / 3;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const double x = left + (2 - row) * stepPx + column * cellWidthPx;
+      const double y = top + row * rowPx;
+      canvas.paint(x, y, x + cellWidthPx, y + rowPx,
+                   row == litRow && column == litRow ? kLit : kGrid, [](Point) { return true; });
+    }
+  }
+}
+
 }  // namespace
 
 IconImage drawIcon(int sizePx) {
@@ -227,15 +242,14 @@ IconImage drawIcon(int sizePx) {
     plane.frontY = plane.backY + 3 * cellPx;
     plane.slant = slantPx;
     plane.width = contentPx - slantPx;
-    if (slabs) {
-      for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) paintCell(canvas, plane, row, column, kGrid);
-      }
-    }
     // The line lit through the cube: from the back left of the top plane through the centre to
     // the front right of the bottom plane.
+    if (slabs) {
+      paintSlab(canvas, rimPx + padPx, top, contentPx, cellPx, index);
+      continue;
+    }
     paintCell(canvas, plane, index, index, kLit);
-    if (!slabs) paintGrid(canvas, plane, lineWidthPx, kGrid);
+    paintGrid(canvas, plane, lineWidthPx, kGrid);
     if (size >= 128) {
       paintCross(canvas, plane, index, index, lineWidthPx, kPlate);
       if (index == 0) paintNought(canvas, plane, 1, 2, lineWidthPx, kLit);
