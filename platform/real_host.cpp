@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+
+#include "platform/ending_signals.h"
 
 namespace terno {
 namespace {
@@ -109,15 +112,27 @@ HostTime RealHost::now() {
   return elapsedSince(start_);
 }
 
-void RealHost::listenForSignals(std::span<const int> quitSignals) {
+void RealHost::listenForSignals(std::span<const int> moreQuitSignals) {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   wakeWriteFd = wakePipe[1];
   quitSignalNote = 0;
   attentionNote = false;
-  quitSignals_.assign(quitSignals.begin(), quitSignals.end());
-  for (const int signal : quitSignals_) std::signal(signal, onQuitSignal);
+  std::vector<int> signals = quitSignals();
+  signals.insert(signals.end(), moreQuitSignals.begin(), moreQuitSignals.end());
+  struct sigaction note {};
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;
+  note.sa_handler = onQuitSignal;
+  for (const int signal : signals) {
+    const bool taken =
+        std::any_of(quitSignals_.begin(), quitSignals_.end(),
+                    [signal](const SavedAction& saved) { return saved.signal == signal; });
+    if (taken) continue;
+    SavedAction saved{signal, {}};
+    if (::sigaction(signal, &note, &saved.previous) == 0) quitSignals_.push_back(saved);
+  }
 }
 
 void RealHost::listenForAttentionSignal(int signal) {
@@ -152,7 +167,7 @@ void RealHost::restoreAttentionSignals() {
 }
 
 void RealHost::restoreQuitSignals() {
-  for (const int signal : quitSignals_) std::signal(signal, SIG_DFL);
+  for (const SavedAction& saved : quitSignals_) ::sigaction(saved.signal, &saved.previous, nullptr);
   quitSignals_.clear();
 }
 

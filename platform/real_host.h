@@ -13,6 +13,8 @@
 // note and writes a byte to a pipe (signalWakeFd), so that a wait watching the pipe ends at
 // once; the host does the rest on its own thread. Only one RealHost exists at a time.
 
+#include <csignal>
+
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -39,9 +41,9 @@ class RealHost : public Host {
   // The output is given this host's clock at once.
   explicit RealHost(std::unique_ptr<AudioOutput> audio);
 
-  // Makes the wake pipe and notes the quit signals from now on. Throws std::runtime_error
-  // when there is no pipe to be had.
-  void listenForSignals(std::span<const int> quitSignals);
+  // Makes the wake pipe and notes from now on every quit signal (ending_signals.h) and the
+  // host's own further ones. Throws std::runtime_error when there is no pipe to be had.
+  void listenForSignals(std::span<const int> moreQuitSignals);
   // Also notes this signal as one the host must look at (takeAttention) and hands it on to the
   // handler that was there before, which goes on doing its own work.
   void listenForAttentionSignal(int signal);
@@ -49,6 +51,8 @@ class RealHost : public Host {
   // that a host can give its screen back between them while a quit signal is still only noted.
   void restoreAttentionSignals();
   void restoreQuitSignals();
+  // Ends the run with HostShutdown when a quit signal has come.
+  void checkSignals();
 
   // The start of every pass of a wait: reads what input has come, ends the run with
   // HostShutdown when a quit signal came, and tells whether a key waiting ends the wait.
@@ -72,14 +76,18 @@ class RealHost : public Host {
   virtual void readInput() = 0;
   // Reads the input and notes when, for readKey.
   void askForInput();
-  void checkSignals();
 
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
   HostTime lastInputCheck_{0};
   std::unique_ptr<AudioOutput> audio_;
   std::deque<PcKey> keys_;
-  std::vector<int> quitSignals_;
+  // The quit signals noted, each with the action that was there before.
+  struct SavedAction {
+    int signal = 0;
+    struct sigaction previous {};
+  };
+  std::vector<SavedAction> quitSignals_;
 };
 
 }  // namespace terno

@@ -5,9 +5,11 @@
 #include "platform/window/window_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
+  openClosedStandardDescriptors();
   if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
   return runProgram("gterno", [] {
     WindowHost host(SdlAudioOutput::open());

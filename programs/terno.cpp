@@ -5,10 +5,12 @@
 #include "platform/terminal/terminal_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/standard_descriptors.h"
 #include "textscreen/text_edition_screen.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
+  openClosedStandardDescriptors();
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
     TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -63,6 +64,45 @@ TEST(RealHost, AQuitSignalEndsTheRunOnceWithItsStatusAndWakesTheWait) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// The handler that was there before the host; a test has no host to give it either.
+volatile std::sig_atomic_t earlierHandlerCalls = 0;
+void earlierHandler(int) {
+  earlierHandlerCalls = earlierHandlerCalls + 1;
+}
+void earlierInfoHandler(int, siginfo_t*, void*) {
+  earlierHandlerCalls = earlierHandlerCalls + 1;
+}
+
+TEST(RealHost, EverySignalThatWouldEndTheProgramEndsTheRunInstead) {
+  // The signals whose default action ends a process without a fault of its own: the host must
+  // end the run by unwinding, so that the terminal or the window is given back, whatever the
+  // host asked for besides.
+  for (const int signal :
+       {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+        SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(::strsignal(signal));
+    // A handler of the test's own stands in for the default action, which would end the test
+    // program; it must have the signal again once the host is gone.
+    ASSERT_NE(std::signal(signal, earlierHandler), SIG_ERR);
+    earlierHandlerCalls = 0;
+    {
+      BareHost host;
+      std::raise(signal);
+      EXPECT_EQ(earlierHandlerCalls, 0) << "the signal went past the host";
+      try {
+        host.readKey();
+        ADD_FAILURE() << "the run went on";
+      } catch (const HostShutdown& shutdown) {
+        EXPECT_EQ(shutdown.exitStatus(), 128 + signal);
+      }
+    }
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, &earlierHandler) << "the handler before the host was not put back";
+    std::signal(signal, SIG_DFL);
+  }
+}
+
 TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   BareHost host;
   EXPECT_FALSE(host.inputEndsWait(true));
@@ -73,15 +113,6 @@ TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   EXPECT_EQ(host.readKey(), kEnterKey);
   EXPECT_EQ(host.readKey(), scanKey(72));
   EXPECT_EQ(host.readKey(), std::nullopt);
-}
-
-// The handler that was there before the host; a test has no host to give it either.
-volatile std::sig_atomic_t earlierHandlerCalls = 0;
-void earlierHandler(int) {
-  earlierHandlerCalls = earlierHandlerCalls + 1;
-}
-void earlierInfoHandler(int, siginfo_t*, void*) {
-  earlierHandlerCalls = earlierHandlerCalls + 1;
 }
 
 TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
@@ -96,13 +127,13 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
     } else {
       earlier.sa_handler = earlierHandler;
     }
-    ASSERT_EQ(::sigaction(SIGUSR1, &earlier, nullptr), 0);
+    ASSERT_EQ(::sigaction(SIGWINCH, &earlier, nullptr), 0);
     earlierHandlerCalls = 0;
     {
       BareHost host;
-      host.listenForAttentionSignal(SIGUSR1);
+      host.listenForAttentionSignal(SIGWINCH);
       EXPECT_FALSE(host.takeAttention());
-      std::raise(SIGUSR1);
+      std::raise(SIGWINCH);
       EXPECT_EQ(earlierHandlerCalls, 1);
       EXPECT_TRUE(wakePipeHasANote(host.signalWakeFd()));
       EXPECT_TRUE(host.takeAttention());
@@ -110,10 +141,10 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
       EXPECT_NO_THROW(host.readKey()) << "attention is no reason to stop";
     }
     // Without the host the earlier handler has the signal to itself again.
-    std::raise(SIGUSR1);
+    std::raise(SIGWINCH);
     EXPECT_EQ(earlierHandlerCalls, 2);
   }
-  std::signal(SIGUSR1, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
 }
 
 // Keeps what the host gives a sound device, past the device's own end.
