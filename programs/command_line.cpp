@@ -36,8 +36,8 @@ constexpr std::string_view kGameKeys =
 std::string helpFiles() {
   return std::string(
              "The help files TERNO1.TXT to TERNO6.TXT are read from $TERNO_DATA_DIR when it\n"
-             "is set, else from ../share/terno or ../share/games/terno from the program's folder,\n"
-             "else from ") +
+             "is set, else from the program's folder or ../share/terno or ../share/games/terno\n"
+             "from there, else from ") +
          kInstalledDataDirectory + ", else from the current directory.\n";
 }
 
