@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   return runProgram("terno", [] {
-    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
+    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {

@@ -326,8 +326,9 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
 }
 
 TerminalHost::~TerminalHost() {
-  releaseAudio();
+  // The terminal first: a sound device that is slow to let go must not keep it from the user.
   restore();
+  releaseAudio();
 }
 
 void TerminalHost::restore() {
@@ -373,7 +374,7 @@ void TerminalHost::present() {
 
 void TerminalHost::holdWhileTooSmall() {
   if (!screen_->tooSmall()) return;
-  const HostTime start = now();
+  const HostTime start = realNow();
   // Nothing is due while the notice stands but a key, a signal or a change of size, so the
   // wait has no deadline.
   while (screen_->tooSmall()) {
@@ -394,32 +395,26 @@ void TerminalHost::holdWhileTooSmall() {
       if (result == KEY_CODE_YES && character == KEY_RESIZE) screen_->checkSize();
     }
   }
-  heldTime_ += now() - start;
+  heldTime_ += realNow() - start;
 }
 
-void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  const HostTime heldBefore = heldTime_;
-  for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    present();
-    // A pause held by the size notice goes on for what was left of it.
-    const HostTime remaining = until + (heldTime_ - heldBefore) - now();
-    if (remaining <= HostTime::zero()) return;
+void TerminalHost::waitForInput(HostTime deadline, bool /*holding*/) {
+  const HostTime remaining = deadline - realNow();
+  if (remaining <= HostTime::zero()) return;
 
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-    const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
-    const timespec timeout{static_cast<time_t>(secondsLeft.count()),
-                           static_cast<long>((remaining - secondsLeft).count() * 1000)};
-    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
-    if (ready < 0 && errno != EINTR) {
-      throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
-    }
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // The terminal is gone; nothing will ever be read from it again.
-      throw HostShutdown("the terminal went away", 1);
-    }
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+  const timespec timeout{static_cast<time_t>(secondsLeft.count()),
+                         static_cast<long>((remaining - secondsLeft).count() * 1000)};
+  const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
   }
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal is gone; nothing will ever be read from it again.
+    throw HostShutdown("the terminal went away", 1);
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
 }
 
 }  // namespace terno

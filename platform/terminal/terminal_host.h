@@ -25,7 +25,6 @@ class TerminalHost final : public RealHost {
   explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr);
   ~TerminalHost() override;
 
-  void sleepUntil(HostTime until, bool wakeOnKey) override;
   Display& display() override { return display_; }
 
   // Gives the terminal back; harmless the second time.
@@ -40,6 +39,10 @@ class TerminalHost final : public RealHost {
   // Blocks while the size notice stands: reads and drops the keys, follows the size, and ends
   // the run on a quit signal or a lost terminal like any wait.
   void holdWhileTooSmall();
+  void presentWhileWaiting() override { present(); }
+  // Sleeps in ppoll() on the terminal and the signals' wake pipe.
+  void waitForInput(HostTime deadline, bool holding) override;
+  HostTime timeHeld() const override { return heldTime_; }
 
   Display display_;
   std::unique_ptr<Screen> screen_;

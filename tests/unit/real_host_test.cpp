@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace terno {
@@ -14,15 +16,18 @@ namespace {
 
 constexpr int kTestQuitSignals[] = {SIGHUP, SIGUSR2};
 
-// A RealHost with nothing of a machine: its input is a list the test fills.
+// A RealHost with nothing of a machine: its input is a list the test fills. With a clock of
+// its own, its waits jump that clock instead of sleeping, to the deadline or to the next key
+// typed at a time the test gave.
 class BareHost final : public RealHost {
  public:
-  explicit BareHost(std::unique_ptr<AudioOutput> audio = nullptr) : RealHost(std::move(audio)) {
+  explicit BareHost(std::unique_ptr<AudioOutput> audio = nullptr, bool ownClock = false)
+      : RealHost(std::move(audio)), ownClock_(ownClock) {
     listenForSignals(kTestQuitSignals);
+    display_.changed = !ownClock;  // the tests of the waits start from a screen already shown
   }
   ~BareHost() override { releaseAudio(); }
 
-  void sleepUntil(HostTime, bool wakeOnKey) override { inputEndsWait(wakeOnKey); }
   Display& display() override { return display_; }
 
   using RealHost::inputEndsWait;
@@ -30,13 +35,38 @@ class BareHost final : public RealHost {
   using RealHost::signalWakeFd;
   using RealHost::takeAttention;
   std::vector<PcKey> typed;
+  // Keys that come when the clock reaches their time.
+  std::vector<std::pair<HostTime, PcKey>> typedAt;
+  HostTime clock{0};
+  int realWaits = 0;
+  // What each present showed: the clock then and the first cell's character.
+  std::vector<std::pair<HostTime, std::uint8_t>> presents;
+
+  HostTime realNow() override { return ownClock_ ? clock : RealHost::realNow(); }
 
  private:
   void readInput() override {
     queueKeys(typed);
     typed.clear();
+    while (!typedAt.empty() && typedAt.front().first <= realNow()) {
+      queueKey(typedAt.front().second);
+      typedAt.erase(typedAt.begin());
+    }
+  }
+  void presentWhileWaiting() override {
+    if (!display_.changed) return;
+    display_.changed = false;
+    presents.emplace_back(realNow(), display_.text.at(1, 1).character);
+  }
+  void waitForInput(HostTime deadline, bool /*holding*/) override {
+    ++realWaits;
+    if (!ownClock_) return;
+    HostTime next = deadline;
+    if (!typedAt.empty()) next = std::min(next, typedAt.front().first);
+    clock = std::max(clock, next);
   }
 
+  bool ownClock_;
   Display display_;
 };
 
@@ -192,6 +222,91 @@ TEST(RealHost, TheTimeOfDayAtTheClocksZeroPlusTheClockIsTheWallClock) {
   // Within a second, or a second either side of midnight.
   const long long difference = (hostSeconds - wallSeconds + 86400) % 86400;
   EXPECT_TRUE(difference <= 1 || difference == 86399) << hostSeconds << " vs " << wallSeconds;
+}
+
+// The game's polling passes as the console paces them: ten of 2 ms to a wait that a key ends.
+// The game changes the first cell at the game times given, as the cursor's blink does.
+struct PassRun {
+  PassRun(BareHost& on, std::vector<HostTime> at) : host(on), changes(std::move(at)) {}
+
+  BareHost& host;
+  std::vector<HostTime> changes;
+  std::size_t nextChange = 0;
+  std::optional<PcKey> key;
+
+  // Runs passes until the game time reaches `end` or a key comes.
+  void until(HostTime end) {
+    while (host.now() < end) {
+      if ((key = host.readKey())) return;
+      if (nextChange < changes.size() && host.now() >= changes[nextChange]) {
+        host.display().text.at(1, 1).character = static_cast<std::uint8_t>('a' + nextChange);
+        host.display().changed = true;
+        ++nextChange;
+      }
+      host.sleepUntil(host.now() + std::chrono::milliseconds(20), true);
+    }
+  }
+};
+
+using std::chrono::milliseconds;
+
+TEST(RealHostRunAhead, ChangesMadeAheadOfTheClockAreShownAtTheirTimeAndWaitsAreFew) {
+  BareHost host(nullptr, true);
+  PassRun run(host, {milliseconds(600), milliseconds(900), milliseconds(1500)});
+  run.until(milliseconds(2000));
+  ASSERT_EQ(host.presents.size(), 3u);
+  EXPECT_EQ(host.presents[0], std::pair(HostTime(milliseconds(600)), std::uint8_t{'a'}));
+  EXPECT_EQ(host.presents[1], std::pair(HostTime(milliseconds(900)), std::uint8_t{'b'}));
+  EXPECT_EQ(host.presents[2], std::pair(HostTime(milliseconds(1500)), std::uint8_t{'c'}));
+  // One wait for each change, none for the passes between: the run ends ahead of the clock.
+  EXPECT_EQ(host.realWaits, 3);
+  EXPECT_LE(host.clock, milliseconds(1500));
+}
+
+TEST(RealHostRunAhead, AKeyEndsAHeldChangeAtOnceAndBringsTheGameBackToTheClock) {
+  BareHost host(nullptr, true);
+  host.typedAt = {{milliseconds(250), charKey('x')}};
+  PassRun run(host, {milliseconds(600)});
+  run.until(milliseconds(2000));
+  ASSERT_EQ(run.key, charKey('x'));
+  EXPECT_EQ(host.clock, milliseconds(250));
+  EXPECT_EQ(host.now(), milliseconds(250));
+  // The change is shown by the next wait, with whatever the key made of the screen.
+  EXPECT_TRUE(host.presents.empty());
+  host.sleepUntil(host.now() + milliseconds(20), true);
+  ASSERT_EQ(host.presents.size(), 1u);
+  EXPECT_EQ(host.presents[0].first, milliseconds(250));
+}
+
+TEST(RealHostRunAhead, AMenuWaitingForAKeyWakesOnceInTheLongestRun) {
+  BareHost host(nullptr, true);
+  PassRun run(host, {});
+  run.until(kRunAheadLimit * 3);
+  EXPECT_LE(host.realWaits, 4);
+  EXPECT_TRUE(host.presents.empty());
+}
+
+TEST(RealHostRunAhead, TheTimeOfDayIsNeverRunPastItsNextSecondOnceRead) {
+  BareHost host(nullptr, true);
+  const auto second = std::chrono::duration_cast<HostTime>(std::chrono::seconds(1));
+  const HostTime firstTurn = second - host.timeOfDayAtStart() % second;
+  PassRun run(host, {});
+  for (int pass = 0; pass < 200; ++pass) {
+    host.timeOfDayAtStart();  // as the console does for every look at the time of day
+    run.until(host.now() + milliseconds(20));
+    if (host.now() > firstTurn) {
+      EXPECT_GE(host.clock, firstTurn) << pass;
+    }
+  }
+  EXPECT_GT(host.now(), firstTurn);
+}
+
+TEST(RealHostRunAhead, AWaitThatNoKeyEndsIsRealAndKeysWaitForTheNextPoll) {
+  BareHost host(nullptr, true);
+  host.typedAt = {{milliseconds(10), charKey('x')}};
+  host.sleepUntil(milliseconds(100), false);
+  EXPECT_EQ(host.clock, milliseconds(100));
+  EXPECT_EQ(host.readKey(), charKey('x'));
 }
 
 }  // namespace
