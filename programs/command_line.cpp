@@ -35,16 +35,24 @@ constexpr std::string_view kGameKeys =
 
 std::string helpFiles() {
   return std::string(
-             "The help files TERNO1.TXT to TERNO6.TXT are read from the current directory,\n"
-             "or else from ") +
-         kInstalledDataDirectory + ".\n";
+             "The help files TERNO1.TXT to TERNO6.TXT are read from $TERNO_DATA_DIR when it\n"
+             "is set, else from the program's folder or ../share/terno or ../share/games/terno\n"
+             "from there, else from ") +
+         kInstalledDataDirectory + ", else from the current directory.\n";
 }
 
 constexpr std::string_view kOptions =
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n";
+
+std::string bugReports() {
+  return std::string("\nReport bugs to: ") + kContact + "\n";
+}
+
+constexpr std::string_view kCopyright =
+    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence, no warranty.\n";
 
 std::string helpText(Program program) {
   std::string text = std::string("Usage: ") + programName(program) + " [--help | --version]\n";
@@ -65,6 +73,7 @@ std::string helpText(Program program) {
       break;
   }
   text += kOptions;
+  text += bugReports();
   return text;
 }
 
@@ -72,9 +81,10 @@ std::string helpText(Program program) {
 
 CommandLineAnswer answerCommandLine(Program program, std::span<const std::string_view> arguments) {
   for (const std::string_view argument : arguments) {
-    if (argument == "--help") return {helpText(program)};
-    if (argument == "--version") {
-      return {std::string(programName(program)) + " (TERNO) " + kTernoVersion + "\n"};
+    if (argument == "--help" || argument == "-h") return {helpText(program)};
+    if (argument == "--version" || argument == "-V") {
+      return {std::string(programName(program)) + " (TERNO) " + kTernoVersion + "\n" +
+              std::string(kCopyright)};
     }
   }
   return {};

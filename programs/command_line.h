@@ -1,7 +1,7 @@
 #pragma once
-// The three programs' command line: --help and --version print their text and end the program;
-// every other argument is ignored, as the game has always done. A piece of its own that links
-// nothing of the game, so that hgcnote can use it too.
+// The three programs' command line: --help (-h) and --version (-V) print their text and end the
+// program; every other argument is ignored, as the game has always done. A piece of its own that
+// links nothing of the game, so that hgcnote can use it too.
 
 #include <optional>
 #include <span>
@@ -17,7 +17,7 @@ struct CommandLineAnswer {
   std::optional<std::string> text;
 };
 
-// arguments excludes the program name. The first of --help and --version decides.
+// arguments excludes the program name. The first of the help and version options decides.
 CommandLineAnswer answerCommandLine(Program program, std::span<const std::string_view> arguments);
 
 // For main(): prints the answer and returns the exit status (0, or 1 when the text could not

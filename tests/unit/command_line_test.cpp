@@ -26,13 +26,17 @@ TEST(CommandLine, HelpAndVersionAnswerAndEverythingElseRunsTheProgram) {
   const std::string version = kTernoVersion;
   const std::vector<Case> cases = {
       {Program::kTerno, {}, std::nullopt},
-      {Program::kTerno, {"-h", "help", "--helpme", "-version", "--", "x"}, std::nullopt},
+      {Program::kTerno, {"-H", "-v", "help", "--helpme", "-version", "--", "x"}, std::nullopt},
       {Program::kTerno, {"--help"}, "Usage: terno [--help | --version]"},
       {Program::kGterno, {"--help"}, "Usage: gterno [--help | --version]"},
       {Program::kHgcnote, {"--help"}, "Usage: hgcnote [--help | --version]"},
       {Program::kTerno, {"--version"}, "terno (TERNO) " + version},
       {Program::kGterno, {"--version"}, "gterno (TERNO) " + version},
       {Program::kHgcnote, {"--version"}, "hgcnote (TERNO) " + version},
+      // The short forms.
+      {Program::kTerno, {"-h"}, "Usage: terno [--help | --version]"},
+      {Program::kHgcnote, {"-V"}, "hgcnote (TERNO) " + version},
+      {Program::kGterno, {"-V", "--help"}, "gterno (TERNO) " + version},
       // Ignored arguments around them change nothing; the first of the two decides.
       {Program::kTerno, {"junk", "--version", "--help"}, "terno (TERNO) " + version},
       {Program::kTerno, {"--help", "--version"}, "Usage: terno [--help | --version]"},
@@ -55,6 +59,27 @@ TEST(CommandLine, HelpNamesBothOptionsAndTheGamesTheirHelpFiles) {
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
     EXPECT_EQ(help.find("TERNO1.TXT") != std::string::npos, program != Program::kHgcnote) << help;
+  }
+}
+
+std::string lastLineOf(const std::string& text) {
+  const std::string body = text.substr(0, text.size() - 1);
+  return body.substr(body.rfind('\n') + 1);
+}
+
+TEST(CommandLine, HelpEndsWithWhereToReportBugsAndVersionNamesCopyrightAndLicence) {
+  for (const Program program : {Program::kTerno, Program::kGterno, Program::kHgcnote}) {
+    const std::string help =
+        *answerCommandLine(program, std::vector<std::string_view>{"--help"}).text;
+    EXPECT_EQ(lastLineOf(help), std::string("Report bugs to: ") + kContact);
+    EXPECT_NE(std::string_view(kContact).find('@'), std::string_view::npos) << kContact;
+
+    const std::string version =
+        *answerCommandLine(program, std::vector<std::string_view>{"--version"}).text;
+    const std::string licence = lastLineOf(version);
+    EXPECT_NE(licence, firstLineOf(version));
+    EXPECT_TRUE(licence.starts_with("Copyright (c) ")) << licence;
+    EXPECT_NE(licence.find("MIT licence"), std::string::npos) << licence;
   }
 }
 
