@@ -37,12 +37,13 @@ int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
     const CellBits otherMarks = line & theirs;
     if (ownMarks != 0 && otherMarks != 0) continue;
     const int side = ownMarks != 0 ? 0 : 1;
-    const int held = std::popcount(ownMarks | otherMarks);
     CellBits free = line & empty;
-    if (held == 2) {
+    // (No population count: on the plainest processors it is a library call.)
+    if (free == 0 || free == line) continue;
+    if ((free & (free - 1)) == 0) {
       ++threats[side][std::countr_zero(free) + 1];
       threatCells |= free;
-    } else if (held == 1) {
+    } else {
       ++singles[side];
       crossed[side] |= free;
       for (; free != 0; free &= free - 1) ++crossings[side][std::countr_zero(free) + 1];

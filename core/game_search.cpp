@@ -185,13 +185,15 @@ int GameSearch::orderMoves(int* moves, int ttMove) const {
     int hinders = 0;
     for (int k = 0; k < masks.pairCount[cell]; ++k) {
       const CellBits pair = masks.pairs[cell][k];
-      const int own = std::popcount(pair & mine);
-      const int other = std::popcount(pair & theirs);
-      if (own == 2) ++completes;
-      if (other == 2) ++spoils;
-      if (other == 0 && own == 1) ++threatens;
-      if (other == 0) ++opens;
-      if (own == 0 && other == 1) ++hinders;
+      const CellBits own = pair & mine;
+      const CellBits other = pair & theirs;
+      if (own == pair) ++completes;
+      if (other == pair) ++spoils;
+      if (other == 0) {
+        ++opens;
+        if (own != 0 && own != pair) ++threatens;
+      }
+      if (own == 0 && other != 0 && other != pair) ++hinders;
     }
     std::int64_t score =
         4096 * completes + 2048 * spoils + 64 * threatens + 16 * hinders + 8 * opens;
@@ -360,7 +362,10 @@ int GameSearch::solveLines(const SearchPosition& position, int alphaLines, int b
   budget_ = 0;
   if (plies_ == 0) return 0;
   // Shallow passes first fill the table with good first moves for the exact one.
-  for (int depth = 1; depth < plies_; ++depth) search(depth, -kInfinity, kInfinity);
+  constexpr int kDeepestShallowPass = 8;
+  for (int depth = 1; depth < plies_ && depth <= kDeepestShallowPass; ++depth) {
+    search(depth, -kInfinity, kInfinity);
+  }
   return search(plies_, alphaLines * kValuePerLine, betaLines * kValuePerLine) / kValuePerLine;
 }
 

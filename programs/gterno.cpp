@@ -8,8 +8,9 @@
 
 int main(int argc, char** argv) {
   using namespace terno;
-  if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
-  return runProgram("gterno", [] {
+  GameOptions options;
+  if (const auto status = handleCommandLine(Program::kGterno, argc, argv, options)) return *status;
+  return runProgram("gterno", [&options] {
     WindowHost host(SdlAudioOutput::open());
     // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
     GameSession session(Edition::kGraphics, host,
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
                           return std::make_unique<GraphicsEditionScreen>(console, settings, state);
                         });
     try {
+      session.context.options = options;
       session.run();
     } catch (const HostShutdown& shutdown) {
       // Closing the window is the player's ordinary way out: no message for it.

@@ -9,14 +9,16 @@
 
 int main(int argc, char** argv) {
   using namespace terno;
-  if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
-  return runProgram("terno", [] {
+  GameOptions options;
+  if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
+  return runProgram("terno", [&options] {
     TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {
                           return std::make_unique<TextEditionScreen>(console, settings, state);
                         });
+    session.context.options = options;
     session.run();
   });
 }
