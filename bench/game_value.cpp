@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
         for (std::size_t j = next++; j < tasks.size() && !timeIsUp(); j = next++) {
           const Clock::time_point start = Clock::now();
           const int value = searches[t].solveLines(positionOfKey(tasks[j]));
-          checkpoint.add(tasks[j], {value, searches[t].nodesSearched(),
+          checkpoint.add(tasks[j], {value, searches[t].positionsSearched(),
                                     std::chrono::duration<double>(Clock::now() - start).count()});
         }
         const std::lock_guard<std::mutex> lock(doneMutex);

@@ -5,7 +5,11 @@
 //     classic computer's rules playing for X, with its own random draws;
 //   - X the strong computer, O the game's classic computer.
 //
-//   bench_strong_computer [--games N] [--threads T] [--seed S]   (1000 games, 4 threads)
+//   bench_strong_computer [--games N] [--threads T] [--seed S] [--seat O|X] [--variation NAME]
+//                         [--show-misses]
+//
+// (1000 games of each, 4 threads, both seats, every variation; --show-misses prints the plays of
+// every game the strong computer did not win.)
 //
 // For each it prints the strong side's wins, draws and losses, the mean line margin (strong
 // lines less classic lines), and the median and slowest time of a strong move (from the
@@ -58,6 +62,7 @@ struct Tally {
   long margin = 0;
   int disagreements = 0;  // results on the screen that the match counters do not confirm
   std::vector<double> moveMs;
+  std::vector<std::string> misses;
 
   void add(const Tally& other) {
     games += other.games;
@@ -67,6 +72,7 @@ struct Tally {
     margin += other.margin;
     disagreements += other.disagreements;
     moveMs.insert(moveMs.end(), other.moveMs.begin(), other.moveMs.end());
+    misses.insert(misses.end(), other.misses.begin(), other.misses.end());
   }
 };
 
@@ -112,6 +118,8 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
   int target = 0;
   bool atPrompt = false;
   int marksO = 0;
+  std::string plays;
+  Board last{};
   int wonX = 0;
   int wonO = 0;
   int cats = 0;
@@ -129,6 +137,13 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
         if (strong > classic) ++tally.wins;
         if (strong == classic) ++tally.draws;
         if (strong < classic) ++tally.losses;
+        if (strong <= classic) {
+          tally.misses.push_back(std::string(variation.name) + (strongIsO ? ", O" : ", X") +
+                                 " strong, " + std::to_string(linesX) + "-" +
+                                 std::to_string(linesO) + ":" + plays);
+        }
+        plays.clear();
+        last = Board{};
         // The match counters say who won; a finished match has cleared them.
         const bool cleared = state.gamesWonX + state.gamesWonO + state.catsGames == 0;
         const int winner = cleared                  ? (linesX > linesO ? 1 : 2)
@@ -146,6 +161,12 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
       return charKey('S');
     }
     atPrompt = false;
+    // The plays since the last poll, in their order: X's (the target) before O's.
+    if (target != 0 && state.cells[target] != last[target]) plays += " " + std::to_string(target);
+    for (int c = 1; c <= kCellCount; ++c) {
+      if (state.cells[c] != last[c] && c != target) plays += " " + std::to_string(c);
+    }
+    last = state.cells;
     int nowO = 0;
     for (int c = 1; c <= kCellCount; ++c) nowO += state.cells[c] == kMarkO;
     if (strongIsO && nowO > marksO) tally.moveMs.push_back(msSince(lastPoll));
@@ -187,10 +208,22 @@ int main(int argc, char** argv) {
   int games = 1000;
   int threads = 4;
   unsigned seed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--games") == 0) games = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--threads") == 0) threads = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+  std::string onlySeat;
+  std::string onlyVariation;
+  bool showMisses = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (argument == "--show-misses") {
+      showMisses = true;
+      continue;
+    }
+    if (argument == "--games") games = std::max(1, std::atoi(value));
+    if (argument == "--threads") threads = std::max(1, std::atoi(value));
+    if (argument == "--seed") seed = static_cast<unsigned>(std::atoi(value));
+    if (argument == "--seat") onlySeat = value;
+    if (argument == "--variation") onlyVariation = value;
+    ++i;
   }
 
   // Each variation and seating is split into chunks of games with seeds of their own, shared
@@ -204,7 +237,9 @@ int main(int argc, char** argv) {
   constexpr int kChunkGames = 50;
   std::vector<Job> jobs;
   for (int v = 0; v < static_cast<int>(std::size(kVariations)); ++v) {
+    if (!onlyVariation.empty() && onlyVariation != kVariations[v].name) continue;
     for (const bool strongIsO : {true, false}) {
+      if (!onlySeat.empty() && onlySeat != (strongIsO ? "O" : "X")) continue;
       for (int first = 0; first < games; first += kChunkGames) {
         const unsigned chunkSeed = seed * 1000003u + static_cast<unsigned>(jobs.size()) * 7919u;
         jobs.push_back({v, strongIsO, std::min(kChunkGames, games - first), chunkSeed});
@@ -234,6 +269,7 @@ int main(int argc, char** argv) {
   for (int v = 0; v < static_cast<int>(std::size(kVariations)); ++v) {
     for (int seat = 0; seat < 2; ++seat) {
       const Tally& t = tallies[2 * v + seat];
+      if (t.games == 0) continue;
       std::printf("%-14s %-8s %6d %6d %6d %6d %7.1f %8.2f %10.2f %11.2f%s\n", kVariations[v].name,
                   seat == 0 ? "O" : "X", t.games, t.wins, t.draws, t.losses,
                   100.0 * t.wins / std::max(1, t.games),
@@ -242,11 +278,17 @@ int main(int argc, char** argv) {
                   t.disagreements != 0 ? "  (results disagree with the counters!)" : "");
     }
   }
+  if (showMisses) {
+    for (const Tally& t : tallies) {
+      for (const std::string& miss : t.misses) std::printf("%s\n", miss.c_str());
+    }
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("\nstrong computer: a table of %zu KiB per choice, at most %llu positions a move\n",
-              GameSearch(kStrongTableBits).tableBytes() / 1024,
-              static_cast<unsigned long long>(kStrongNodeBudget));
+  std::printf(
+      "\nstrong computer: a table of %zu KiB per choice, a budget of %llu estimates a move\n",
+      GameSearch(kStrongTableBits).tableBytes() / 1024,
+      static_cast<unsigned long long>(kStrongSearchBudget));
   std::printf("%d threads, %.1f s; peak memory of the benchmark %ld KiB\n", threads,
               msSince(start) / 1000.0, usage.ru_maxrss);
   return 0;

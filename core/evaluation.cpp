@@ -13,6 +13,39 @@ constexpr int kSingleLineValue = 8;
 constexpr int kForkValueToMove = 32;
 constexpr int kForkValueOther = 16;
 
+// Adds (sign 1) or takes away (sign -1) what one line gives the summary.
+void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits side1, int sign) {
+  const CellBits marks0 = line & side0;
+  const CellBits marks1 = line & side1;
+  if (marks0 != 0 && marks1 != 0) return;
+  CellBits free = line & ~(side0 | side1);
+  // (No population count: on the plainest processors it is a library call.)
+  if (free == 0 || free == line) return;
+  const int side = marks0 != 0 ? 0 : 1;
+  if ((free & (free - 1)) == 0) {
+    const int cell = std::countr_zero(free) + 1;
+    auto& count = summary.threats[side][cell];
+    count = static_cast<std::uint8_t>(count + sign);
+    if (count == 0) {
+      summary.threatCells[side] &= ~free;
+    } else {
+      summary.threatCells[side] |= free;
+    }
+    return;
+  }
+  summary.singles[side] += sign;
+  for (; free != 0; free &= free - 1) {
+    const int cell = std::countr_zero(free) + 1;
+    auto& count = summary.crossings[side][cell];
+    count = static_cast<std::uint8_t>(count + sign);
+    if (count == 0) {
+      summary.crossed[side] &= ~cellBit(cell);
+    } else {
+      summary.crossed[side] |= cellBit(cell);
+    }
+  }
+}
+
 int bestFork(const std::array<std::uint8_t, kCellCount + 1>& crossings, CellBits cells) {
   int best = 0;
   for (; cells != 0; cells &= cells - 1) {
@@ -24,34 +57,30 @@ int bestFork(const std::array<std::uint8_t, kCellCount + 1>& crossings, CellBits
 
 }  // namespace
 
-int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
-  const CellBits empty = kAllCells & ~(mine | theirs);
-  // By side: 0 the side to move, 1 the other.
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> crossings{};
-  std::array<CellBits, 2> crossed{};
-  std::array<int, 2> singles{};
-  CellBits threatCells = 0;
-  for (const CellBits line : lineMasks().lines) {
-    const CellBits ownMarks = line & mine;
-    const CellBits otherMarks = line & theirs;
-    if (ownMarks != 0 && otherMarks != 0) continue;
-    const int side = ownMarks != 0 ? 0 : 1;
-    CellBits free = line & empty;
-    // (No population count: on the plainest processors it is a library call.)
-    if (free == 0 || free == line) continue;
-    if ((free & (free - 1)) == 0) {
-      ++threats[side][std::countr_zero(free) + 1];
-      threatCells |= free;
-    } else {
-      ++singles[side];
-      crossed[side] |= free;
-      for (; free != 0; free &= free - 1) ++crossings[side][std::countr_zero(free) + 1];
-    }
-  }
+LineSummary summarizeLines(CellBits side0, CellBits side1) {
+  LineSummary summary;
+  for (const CellBits line : lineMasks().lines) countLine(summary, line, side0, side1, 1);
+  return summary;
+}
 
+void addMark(LineSummary& summary, CellBits side0, CellBits side1, int side, int cell) {
+  const LineMasks& masks = lineMasks();
+  const CellBits bit = cellBit(cell);
+  const CellBits after0 = side == 0 ? side0 | bit : side0;
+  const CellBits after1 = side == 1 ? side1 | bit : side1;
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    const CellBits line = masks.pairs[cell][k] | bit;
+    countLine(summary, line, side0, side1, -1);
+    countLine(summary, line, after0, after1, 1);
+  }
+}
+
+int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
+  CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
+  std::array<CellBits, 2> crossed = summary.crossed;
   std::array<int, 2> scored{};
-  int side = 0;
+  int side = toMove;
   int plays = pliesLeft;
   for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {
     int bestCell = 0;
@@ -72,17 +101,22 @@ int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
     crossed[1] &= ~cellBit(bestCell);
   }
 
-  int value =
-      kValuePerLine * (scored[0] - scored[1]) + kSingleLineValue * (singles[0] - singles[1]);
+  const int other = 1 - toMove;
+  int value = kValuePerLine * (scored[toMove] - scored[other]) +
+              kSingleLineValue * (summary.singles[toMove] - summary.singles[other]);
   if (plays > 0) {
     // side is the one to move once the threats are settled.
-    const int forkToMove = bestFork(crossings[side], crossed[side]) - 1;
-    const int forkOther = bestFork(crossings[1 - side], crossed[1 - side]) - 1;
+    const int forkToMove = bestFork(summary.crossings[side], crossed[side]) - 1;
+    const int forkOther = bestFork(summary.crossings[1 - side], crossed[1 - side]) - 1;
     const int edge = (forkToMove > 0 ? kForkValueToMove * forkToMove : 0) -
                      (forkOther > 0 && plays > 1 ? kForkValueOther * forkOther : 0);
-    value += side == 0 ? edge : -edge;
+    value += side == toMove ? edge : -edge;
   }
   return value;
+}
+
+int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
+  return evaluateSummary(summarizeLines(mine, theirs), 0, pliesLeft);
 }
 
 }  // namespace terno

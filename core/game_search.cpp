@@ -9,6 +9,7 @@ namespace terno {
 namespace {
 
 constexpr int kInfinity = 30000;
+constexpr std::uint64_t kSearchedPositionCost = 6;
 
 enum Bound : std::uint8_t { kNoBound = 0, kLowerBound = 1, kUpperBound = 2, kExactBound = 3 };
 
@@ -221,8 +222,11 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (plies_ == 2) return lastTwoPlays(mine, theirs, empty);
   if (depth <= 0) return evaluatePosition(mine, theirs, plies_);
 
-  ++nodes_;
-  if (budget_ != 0 && nodes_ > budget_) {
+  // A position searched here costs about six estimates of its children, and the budget is
+  // counted in estimates, so that it bounds the time whichever kind of work fills it.
+  effort_ += kSearchedPositionCost;
+  ++positions_;
+  if (budget_ != 0 && effort_ > budget_) {
     aborted_ = true;
     return 0;
   }
@@ -257,13 +261,20 @@ int GameSearch::search(int depth, int alpha, int beta) {
   const int alphaAtStart = alpha;
   int best = -kInfinity;
   int bestMove = moves[0];
-  // The last ply before the estimates: they need no table, so the plays are not made.
+  // The last ply before the estimates: they need no table, so the plays are not made, and
+  // each child's lines are summed up from this position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
+  LineSummary summary;
+  if (leavesNext) summary = summarizeLines(mine, theirs);
   for (int i = 0; i < count; ++i) {
     const int cell = moves[i];
     const int gain = kValuePerLine * linesCompletedBy(mine, cell);
     if (leavesNext) {
-      const int value = gain - evaluatePosition(theirs, mine | cellBit(cell), plies_ - 1);
+      ++effort_;
+      ++positions_;
+      LineSummary child = summary;
+      addMark(child, mine, theirs, 0, cell);
+      const int value = gain - evaluateSummary(child, 1, plies_ - 1);
       if (value > best) {
         best = value;
         bestMove = cell;
@@ -328,7 +339,8 @@ int GameSearch::searchRoot(int depth, int alpha, int beta, std::vector<int>& mov
 
 SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLimits& limits) {
   setUp(position);
-  nodes_ = 0;
+  effort_ = 0;
+  positions_ = 0;
   aborted_ = false;
   for (auto& sideHistory : history_) {
     for (auto& h : sideHistory) h /= 4;
@@ -345,19 +357,62 @@ SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLi
     int cell = moves.front();
     const int value = searchRoot(depth, -kInfinity, kInfinity, moves, &cell);
     if (aborted_) break;
-    result = SearchResult{cell, value, depth, depth >= plies_, nodes_};
+    result = SearchResult{cell, value, depth, depth >= plies_};
     std::rotate(moves.begin(), std::find(moves.begin(), moves.end(), cell),
                 std::find(moves.begin(), moves.end(), cell) + 1);
-    if (result.exact) break;
+    if (result.exact) {
+      result.cell = pickAmongEqualPlays(moves, value, cell);
+      break;
+    }
   }
-  result.nodes = nodes_;
+  aborted_ = false;
+  result.effort = effort_;
+  result.positions = positions_;
   budget_ = 0;
   return result;
 }
 
+int GameSearch::pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell) {
+  // The plays that reach the best value too: each is tested against it with a null window.
+  std::vector<int> equal = {bestCell};
+  for (const int cell : moves) {
+    if (cell == bestCell) continue;
+    const int limit = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
+    play(cell);
+    const int childValue = search(plies_, limit, limit + 1);
+    undo(cell);
+    if (aborted_) return bestCell;
+    if (childValue <= limit) equal.push_back(cell);
+  }
+  int chosen = bestCell;
+  int mostErrors = -1;
+  for (std::size_t i = 0; equal.size() > 1 && i < equal.size(); ++i) {
+    const int cell = equal[i];
+    // What the other side can hold after this play, and how many of its replies fall short.
+    const int held = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
+    play(cell);
+    int errors = 0;
+    for (CellBits e = kAllCells & ~(marks_[0] | marks_[1]); e != 0 && !aborted_; e &= e - 1) {
+      const int reply = std::countr_zero(e) + 1;
+      const int limit = kValuePerLine * linesCompletedBy(marks_[side_], reply) - held;
+      play(reply);
+      if (search(plies_, limit, limit + 1) > limit) ++errors;
+      undo(reply);
+    }
+    undo(cell);
+    if (aborted_) break;
+    if (errors > mostErrors) {
+      mostErrors = errors;
+      chosen = cell;
+    }
+  }
+  return chosen;
+}
+
 int GameSearch::solveLines(const SearchPosition& position, int alphaLines, int betaLines) {
   setUp(position);
-  nodes_ = 0;
+  effort_ = 0;
+  positions_ = 0;
   aborted_ = false;
   budget_ = 0;
   if (plies_ == 0) return 0;

@@ -17,17 +17,19 @@
 
 namespace terno {
 
+// The effort is counted in estimates of positions; a position searched further counts as six.
 struct SearchLimits {
-  std::uint64_t nodeBudget = 0;  // positions to search at most; 0 for no limit
+  std::uint64_t nodeBudget = 0;  // effort at most; 0 for no limit
   int maxDepth = kCellCount;     // plies
 };
 
 struct SearchResult {
-  int cell = 0;        // the play found, 0 when no play is left
-  int value = 0;       // for the side to move, kValuePerLine to a line
-  int depth = 0;       // of the last pass that finished
-  bool exact = false;  // the pass reached the end of the game: value is the game's outcome
-  std::uint64_t nodes = 0;
+  int cell = 0;                 // the play found, 0 when no play is left
+  int value = 0;                // for the side to move, kValuePerLine to a line
+  int depth = 0;                // of the last pass that finished
+  bool exact = false;           // the pass reached the end of the game: value is the game's outcome
+  std::uint64_t effort = 0;     // spent, in the units of the budget
+  std::uint64_t positions = 0;  // searched or estimated
 };
 
 class GameSearch {
@@ -49,7 +51,8 @@ class GameSearch {
   // The key the table files the position under: the same for all 48 images of the board.
   std::uint64_t tableKeyOf(const SearchPosition& position);
 
-  std::uint64_t nodesSearched() const { return nodes_; }
+  // Searched or estimated by the last call.
+  std::uint64_t positionsSearched() const { return positions_; }
   std::size_t tableBytes() const;
   void clearTable();
 
@@ -71,6 +74,10 @@ class GameSearch {
   int search(int depth, int alpha, int beta);
   int searchRoot(int depth, int alpha, int beta, std::vector<int>& moves, int* bestCell);
   int orderMoves(int* moves, int ttMove) const;
+  // Among root plays of the same exact value, the one that leaves the other side the most
+  // replies that lose it lines: where a person who errs is likeliest to err. Cut short by the
+  // budget, the plays counted so far decide.
+  int pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell);
   Entry* probe(std::uint64_t key);
   void store(std::uint64_t key, int depth, int value, int bound, int move);
 
@@ -81,7 +88,8 @@ class GameSearch {
   int plies_ = 0;
   std::array<std::uint64_t, 48> hashes_{};
   std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
-  std::uint64_t nodes_ = 0;
+  std::uint64_t effort_ = 0;
+  std::uint64_t positions_ = 0;
   std::uint64_t budget_ = 0;
   bool aborted_ = false;
 };

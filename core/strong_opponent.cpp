@@ -20,7 +20,7 @@ SearchResult strongSearch(const std::array<short, kCellCount + 1>& cells, short 
                           int pliesLeft) {
   GameSearch search(kStrongTableBits);
   const SearchPosition position = positionOfBoard(cells, searchSideOfTurn(turn), pliesLeft);
-  return search.bestPlay(position, SearchLimits{kStrongNodeBudget, kCellCount});
+  return search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount});
 }
 
 int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft) {

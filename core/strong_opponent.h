@@ -12,10 +12,11 @@
 
 namespace terno {
 
-// The table of one choice (2^19 entries of 16 bytes, 8 MiB), and the positions it may search:
-// about 100 ms at most on the machines the game is developed on, in an optimised build.
+// The table of one choice (2^19 entries of 16 bytes, 8 MiB), and the effort it may spend (in
+// the units of SearchLimits): well under 100 ms a move on the machines the game is developed
+// on, in an optimised build.
 inline constexpr int kStrongTableBits = 19;
-inline constexpr std::uint64_t kStrongNodeBudget = 60'000;
+inline constexpr std::uint64_t kStrongSearchBudget = 200'000;
 
 // The plays left in the game from the board as it stands, with the ending of the variation:
 // every empty cell in fill the cube and in the timed variation (the computer has no clock),

@@ -161,11 +161,13 @@ TEST(StrongChoice, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   const SearchResult again = strongSearch(cells, kTurnO, 26);
   EXPECT_EQ(first.cell, again.cell);
   EXPECT_EQ(first.value, again.value);
-  EXPECT_EQ(first.nodes, again.nodes);
+  EXPECT_EQ(first.positions, again.positions);
   EXPECT_FALSE(first.exact);
   EXPECT_GE(first.depth, 2);
-  // A pass is abandoned as soon as it runs past the budget.
-  EXPECT_LE(first.nodes, kStrongNodeBudget + 1);
+  // A pass is abandoned at its first position past the budget, once the estimates of the
+  // children under way are in.
+  EXPECT_LE(first.effort, kStrongSearchBudget + kCellCount);
+  EXPECT_GT(first.effort, kStrongSearchBudget / 2);
 }
 
 }  // namespace
