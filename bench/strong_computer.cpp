@@ -278,6 +278,21 @@ int main(int argc, char** argv) {
                   t.disagreements != 0 ? "  (results disagree with the counters!)" : "");
     }
   }
+  // One line for tools/bench: the worst of the O seatings, and every strong move's time.
+  double leastWinsO = 100.0;
+  int lossesO = 0;
+  std::vector<double> allMs;
+  for (std::size_t k = 0; k < tallies.size(); ++k) {
+    const Tally& t = tallies[k];
+    allMs.insert(allMs.end(), t.moveMs.begin(), t.moveMs.end());
+    if (k % 2 != 0 || t.games == 0) continue;
+    leastWinsO = std::min(leastWinsO, 100.0 * t.wins / t.games);
+    lossesO += t.losses;
+  }
+  std::printf(
+      "\nsummary: strong O wins %.1f %% or more in every variation, loses %d; "
+      "moves median %.2f ms, slowest %.2f ms\n",
+      leastWinsO, lossesO, percentile(allMs, 0.5), percentile(allMs, 1.0));
   if (showMisses) {
     for (const Tally& t : tallies) {
       for (const std::string& miss : t.misses) std::printf("%s\n", miss.c_str());

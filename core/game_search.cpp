@@ -218,9 +218,22 @@ int GameSearch::search(int depth, int alpha, int beta) {
   const CellBits theirs = marks_[1 - side_];
   const CellBits empty = kAllCells & ~(mine | theirs);
   if (plies_ == 0) return 0;
-  if (plies_ == 1) return kValuePerLine * bestLinesAt(mine, empty);
-  if (plies_ == 2) return lastTwoPlays(mine, theirs, empty);
-  if (depth <= 0) return evaluatePosition(mine, theirs, plies_);
+  // The last plays are worked out in full: a look at every cell, or two for the last two.
+  if (plies_ == 1) {
+    ++effort_;
+    ++positions_;
+    return kValuePerLine * bestLinesAt(mine, empty);
+  }
+  if (plies_ == 2) {
+    effort_ += 2;
+    ++positions_;
+    return lastTwoPlays(mine, theirs, empty);
+  }
+  if (depth <= 0) {
+    ++effort_;
+    ++positions_;
+    return evaluatePosition(mine, theirs, plies_);
+  }
 
   // A position searched here costs about six estimates of its children, and the budget is
   // counted in estimates, so that it bounds the time whichever kind of work fills it.

@@ -166,7 +166,7 @@ TEST(StrongChoice, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   EXPECT_GE(first.depth, 2);
   // A pass is abandoned at its first position past the budget, once the estimates of the
   // children under way are in.
-  EXPECT_LE(first.effort, kStrongSearchBudget + kCellCount);
+  EXPECT_LE(first.effort, kStrongSearchBudget + 2 * kCellCount);
   EXPECT_GT(first.effort, kStrongSearchBudget / 2);
 }
 
