@@ -10,8 +10,8 @@ namespace terno {
 namespace {
 
 constexpr int kSingleLineValue = 8;
-constexpr int kForkValueToMove = 32;
-constexpr int kForkValueOther = 16;
+constexpr int kForkValueToMove = 16;
+constexpr int kForkValueOther = 8;
 
 // Adds (sign 1) or takes away (sign -1) what one line gives the summary.
 void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits side1, int sign) {

@@ -9,6 +9,9 @@ namespace terno {
 namespace {
 
 constexpr int kInfinity = 30000;
+// Boards with more marks than this seldom meet an image of themselves in the search, and the
+// 48 images cost more than they save: they are filed under their own hash alone.
+constexpr int kMarksWithImages = 14;
 constexpr std::uint64_t kSearchedPositionCost = 6;
 
 enum Bound : std::uint8_t { kNoBound = 0, kLowerBound = 1, kUpperBound = 2, kExactBound = 3 };
@@ -101,6 +104,7 @@ void GameSearch::setUp(const SearchPosition& position) {
   marks_ = position.marks;
   side_ = position.sideToMove;
   plies_ = position.pliesLeft;
+  markCount_ = std::popcount(marks_[0] | marks_[1]);
   hashes_.fill(0);
   const Zobrist& z = zobrist();
   for (int side = 0; side < 2; ++side) {
@@ -113,7 +117,9 @@ void GameSearch::setUp(const SearchPosition& position) {
 
 void GameSearch::play(int cell) {
   const auto& numbers = zobrist().marks[side_][cell];
-  for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= numbers[s];
+  ++markCount_;
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
   marks_[side_] |= cellBit(cell);
   side_ = 1 - side_;
   --plies_;
@@ -124,13 +130,16 @@ void GameSearch::undo(int cell) {
   side_ = 1 - side_;
   marks_[side_] &= ~cellBit(cell);
   const auto& numbers = zobrist().marks[side_][cell];
-  for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= numbers[s];
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
+  --markCount_;
 }
 
 std::uint64_t GameSearch::key(int* symmetry) const {
   std::uint64_t least = hashes_[0];
   int which = 0;
-  for (int s = 1; s < kSymmetryCount; ++s) {
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 1; s < images; ++s) {
     if (hashes_[s] < least) {
       least = hashes_[s];
       which = s;

@@ -48,7 +48,8 @@ class GameSearch {
   int solveLines(const SearchPosition& position, int alphaLines, int betaLines);
   int solveLines(const SearchPosition& position);
 
-  // The key the table files the position under: the same for all 48 images of the board.
+  // The key the table files the position under: the same for all 48 images of a board of up
+  // to 14 marks (fuller boards are filed under their own hash).
   std::uint64_t tableKeyOf(const SearchPosition& position);
 
   // Searched or estimated by the last call.
@@ -86,6 +87,7 @@ class GameSearch {
   std::array<CellBits, 2> marks_{};
   int side_ = 0;
   int plies_ = 0;
+  int markCount_ = 0;
   std::array<std::uint64_t, 48> hashes_{};
   std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
   std::uint64_t effort_ = 0;

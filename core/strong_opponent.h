@@ -16,7 +16,7 @@ namespace terno {
 // the units of SearchLimits): well under 100 ms a move on the machines the game is developed
 // on, in an optimised build.
 inline constexpr int kStrongTableBits = 19;
-inline constexpr std::uint64_t kStrongSearchBudget = 200'000;
+inline constexpr std::uint64_t kStrongSearchBudget = 280'000;
 
 // The plays left in the game from the board as it stands, with the ending of the variation:
 // every empty cell in fill the cube and in the timed variation (the computer has no clock),

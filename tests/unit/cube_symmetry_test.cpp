@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <initializer_list>
 #include <set>
 #include <vector>
@@ -71,11 +72,14 @@ TEST(CanonicalForm, EveryImageHasTheSameFormAndTheKeyOfTheSearchTable) {
       {"two opposite corners", marksOf({1, 27}, {}), 4},
       {"a row of a face", marksOf({1, 2}, {3}), 24},
       {"no symmetry", marksOf({1, 2, 14}, {6, 17}), 48},
+      {"fourteen marks", marksOf({1, 2, 3, 5, 7, 9, 11}, {4, 6, 8, 10, 12, 15, 17}), 48},
       {"a full cube",
        marksOf({1, 2, 3, 5, 7, 9, 11, 13, 14, 16, 19, 22, 25, 26},
                {4, 6, 8, 10, 12, 15, 17, 18, 20, 21, 23, 24, 27}),
        48},
   };
+  // The search files fuller boards under their own hash: it looks for images of up to 14 marks.
+  constexpr int kMarksWithImages = 14;
   GameSearch search(4);
   for (const FormCase& c : cases) {
     const std::uint64_t form = canonicalForm(c.marks);
@@ -85,8 +89,10 @@ TEST(CanonicalForm, EveryImageHasTheSameFormAndTheKeyOfTheSearchTable) {
       const MarkBits image = symmetricMarks(s, c.marks);
       images.insert((std::uint64_t{image.o} << kCellCount) | image.x);
       EXPECT_EQ(canonicalForm(image), form) << c.name << ", symmetry " << s;
-      EXPECT_EQ(search.tableKeyOf({{image.x, image.o}, 1, 5}), tableKey)
-          << c.name << ", symmetry " << s;
+      if (std::popcount(c.marks.x | c.marks.o) <= kMarksWithImages) {
+        EXPECT_EQ(search.tableKeyOf({{image.x, image.o}, 1, 5}), tableKey)
+            << c.name << ", symmetry " << s;
+      }
     }
     EXPECT_EQ(images.size(), c.images) << c.name;
     EXPECT_EQ(*images.begin(), form) << c.name;
