@@ -278,8 +278,15 @@ int main(int argc, char** argv) {
       while (running > 0) {
         done.wait_for(lock, std::chrono::seconds(1));
         if (timeIsUp() && running > 0) {
-          std::printf("%-15s out of time; run again with the same checkpoint to go on\n",
-                      game.name.c_str());
+          std::size_t solved = 0;
+          for (const TaskKey& key : taskSet) {
+            Solved found;
+            solved += checkpoint.find(key, &found);
+          }
+          std::printf(
+              "%-15s out of time with %zu of its %zu positions solved; run again with the "
+              "same checkpoint to go on\n",
+              game.name.c_str(), solved, taskSet.size());
           std::fflush(stdout);
           std::quick_exit(3);
         }

@@ -9,16 +9,17 @@
 namespace terno {
 namespace {
 
+// An open line with one mark, an eighth of a line. (A bonus for cells where such lines cross,
+// the makings of a fork, cost the computer games against the classic one in its trials: forks
+// are left to the search and to the threats played out below.)
 constexpr int kSingleLineValue = 8;
-constexpr int kForkValueToMove = 16;
-constexpr int kForkValueOther = 8;
 
 // Adds (sign 1) or takes away (sign -1) what one line gives the summary.
 void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits side1, int sign) {
   const CellBits marks0 = line & side0;
   const CellBits marks1 = line & side1;
   if (marks0 != 0 && marks1 != 0) return;
-  CellBits free = line & ~(side0 | side1);
+  const CellBits free = line & ~(side0 | side1);
   // (No population count: on the plainest processors it is a library call.)
   if (free == 0 || free == line) return;
   const int side = marks0 != 0 ? 0 : 1;
@@ -34,25 +35,6 @@ void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits sid
     return;
   }
   summary.singles[side] += sign;
-  for (; free != 0; free &= free - 1) {
-    const int cell = std::countr_zero(free) + 1;
-    auto& count = summary.crossings[side][cell];
-    count = static_cast<std::uint8_t>(count + sign);
-    if (count == 0) {
-      summary.crossed[side] &= ~cellBit(cell);
-    } else {
-      summary.crossed[side] |= cellBit(cell);
-    }
-  }
-}
-
-int bestFork(const std::array<std::uint8_t, kCellCount + 1>& crossings, CellBits cells) {
-  int best = 0;
-  for (; cells != 0; cells &= cells - 1) {
-    const int count = crossings[std::countr_zero(cells) + 1];
-    if (count > best) best = count;
-  }
-  return best;
 }
 
 }  // namespace
@@ -78,7 +60,6 @@ void addMark(LineSummary& summary, CellBits side0, CellBits side1, int side, int
 int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
   CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
-  std::array<CellBits, 2> crossed = summary.crossed;
   std::array<int, 2> scored{};
   int side = toMove;
   int plays = pliesLeft;
@@ -97,22 +78,11 @@ int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
     }
     scored[side] += threats[side][bestCell];
     threatCells &= ~cellBit(bestCell);
-    crossed[0] &= ~cellBit(bestCell);
-    crossed[1] &= ~cellBit(bestCell);
   }
 
   const int other = 1 - toMove;
-  int value = kValuePerLine * (scored[toMove] - scored[other]) +
-              kSingleLineValue * (summary.singles[toMove] - summary.singles[other]);
-  if (plays > 0) {
-    // side is the one to move once the threats are settled.
-    const int forkToMove = bestFork(summary.crossings[side], crossed[side]) - 1;
-    const int forkOther = bestFork(summary.crossings[1 - side], crossed[1 - side]) - 1;
-    const int edge = (forkToMove > 0 ? kForkValueToMove * forkToMove : 0) -
-                     (forkOther > 0 && plays > 1 ? kForkValueOther * forkOther : 0);
-    value += side == toMove ? edge : -edge;
-  }
-  return value;
+  return kValuePerLine * (scored[toMove] - scored[other]) +
+         kSingleLineValue * (summary.singles[toMove] - summary.singles[other]);
 }
 
 int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {

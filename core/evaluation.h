@@ -2,11 +2,10 @@
 // The estimate of an unfinished position, in the search's value units (kValuePerLine to a
 // line). It is read only where the search must stop before the end.
 //
-// Lines with two marks of one side and an empty cell are played out first, each side in turn
-// taking the cell that completes or spoils the most lines; the plays left bound that exchange.
-// Then every open line with one mark counts a little for its side, and the side that would move
-// next gains from a cell where its single-mark lines cross (a fork: two new threats at once,
-// of which the other side can block only one).
+// Lines with two marks of one side and an empty cell (threats) are played out first, each side
+// in turn taking the cell that completes or spoils the most lines; the plays left bound that
+// exchange. A fork, two threats of which the other side can spoil only one, is scored there:
+// the side takes the one left. Then every open line with one mark counts a little for its side.
 //
 // What the estimate needs of the lines is kept in a LineSummary, which a play changes only on
 // the lines through its cell: the search sums up a position once and derives each of its
@@ -24,11 +23,9 @@ inline constexpr int kValuePerLine = 64;
 
 // The open lines of two sides, numbered 0 and 1 here.
 struct LineSummary {
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};    // lines a cell completes
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> crossings{};  // single-mark lines
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};  // lines a cell completes
   std::array<CellBits, 2> threatCells{};
-  std::array<CellBits, 2> crossed{};
-  std::array<int, 2> singles{};
+  std::array<int, 2> singles{};  // open lines with one mark
 };
 
 LineSummary summarizeLines(CellBits side0, CellBits side1);
