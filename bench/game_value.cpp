@@ -163,9 +163,11 @@ int minimaxOverSplit(const SearchPosition& p, int split, const Checkpoint& check
   return best;
 }
 
+// The plays are printed, since they depend on the strong computer of the build.
 SearchPosition afterStrongPlays(int plays) {
   SearchPosition p;
   p.pliesLeft = kCellCount;
+  std::string line;
   for (int k = 0; k < plays; ++k) {
     std::array<short, kCellCount + 1> cells{};
     for (int c = 1; c <= kCellCount; ++c) {
@@ -173,8 +175,11 @@ SearchPosition afterStrongPlays(int plays) {
       if (p.marks[kSearchSideO] & cellBit(c)) cells[c] = kMarkO;
     }
     const short turn = p.sideToMove == kSearchSideX ? kTurnX : kTurnO;
-    p = afterPlay(p, chooseStrongCell(cells, turn, p.pliesLeft));
+    const int cell = chooseStrongCell(cells, turn, p.pliesLeft);
+    line += " " + std::to_string(cell);
+    p = afterPlay(p, cell);
   }
+  if (plays > 0) std::printf("fill-after:%d starts after the plays%s\n", plays, line.c_str());
   return p;
 }
 

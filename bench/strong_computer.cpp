@@ -158,6 +158,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
         if (tally.games == games) throw ScriptFinished{};
       }
       marksO = 0;
+      target = 0;  // the next game's first play is chosen afresh
       return charKey('S');
     }
     atPrompt = false;

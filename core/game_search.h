@@ -1,13 +1,14 @@
 #pragma once
 // GameSearch: the strong computer's look ahead. Alpha-beta (principal variation search) with
 // iterative deepening over the plays left, a transposition table that keeps one entry for a
-// board and all its 47 other images under the cube's symmetries, and moves tried in the order
-// "complete lines, spoil the other side's, then the cells that open most lines", the best move
-// of the table and of the previous pass first. Where the search reaches the end of the game
-// its value is exact; elsewhere the estimate of evaluation.h stands in for the rest.
+// board and all its 47 other images under the cube's symmetries (for boards of up to 14 marks,
+// where images meet), and moves tried in the order "complete lines, spoil the other side's,
+// then the cells that open most lines", the best move of the table and of the previous pass
+// first. Where the search reaches the end of the game its value is exact; elsewhere the
+// estimate of evaluation.h stands in for the rest.
 //
-// The search is deterministic: it is bounded by a count of positions, never by a clock, so the
-// same position always gets the same answer.
+// The search is deterministic: it is bounded by a count of positions searched and estimated,
+// never by a clock, so the same position always gets the same answer.
 
 #include <cstdint>
 #include <vector>
