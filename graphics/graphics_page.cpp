@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "graphics/font.h"
+#include "platform/font/font.h"
 
 namespace terno {
 

@@ -5,14 +5,16 @@
 #include "platform/terminal/terminal_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/standard_descriptors.h"
 #include "textscreen/text_edition_screen.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
+  openClosedStandardDescriptors();
   GameOptions options;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
   return runProgram("terno", [&options] {
-    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
+    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {

@@ -4,7 +4,6 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
@@ -16,34 +15,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace terno {
 namespace {
 
-// Signal handlers can only leave a note and wake the wait; the host does the rest on its own
-// thread. These are the only process-wide variables of the program, and only signal handlers
-// and the one TerminalHost touch them.
-volatile std::sig_atomic_t pendingSignal = 0;
-int wakePipe[2] = {-1, -1};
+// A crash must not leave the terminal raw and on the alternate screen. The handler is given no
+// host, so the settings it puts back are process-wide: they and the signal notes in
+// real_host.cpp are the only process-wide variables of terno and gterno (hgcnote keeps its own
+// in notice/key_wait.cpp), and only signal handlers and the one host touch them.
 struct termios savedTermios {};
 volatile std::sig_atomic_t haveSavedTermios = 0;
 
-void onQuitSignal(int signal) {
-  pendingSignal = signal;
-  if (wakePipe[1] >= 0) {
-    const char note = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
-  }
-}
-
-// A crash must not leave the terminal raw and on the alternate screen: put it back with
-// async-signal-safe calls only, then let the signal do what it would have done (a core dump).
+// Put back with async-signal-safe calls only, then let the signal do what it would have done
+// (a core dump).
 void onCrashSignal(int signal) {
   if (haveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
   static const char kReset[] = "\033[0m\033[?25h\033[?1049l\r\n";
@@ -52,42 +46,9 @@ void onCrashSignal(int signal) {
   std::raise(signal);
 }
 
-// Two events bring no byte to read but need curses to be asked at once: a change of the
-// terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
-// keypad's key codes on again only in its next read, so that the first arrow key would come
-// in the wrong form (Esc and two letters). Their handlers leave a note and wake the wait; the
-// resize signal is handed on to curses' own handler, which records the new size.
-volatile std::sig_atomic_t cursesReadPending = 0;
-struct sigaction cursesResizeAction {};
-struct sigaction previousContinueAction {};
-bool resizeHandlerInstalled = false;
-bool continueHandlerInstalled = false;
-
-void wakeForCurses() {
-  cursesReadPending = 1;
-  if (wakePipe[1] >= 0) {
-    const char note = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &note, 1);
-  }
-}
-
-void onResizeSignal(int signal) {
-  if ((cursesResizeAction.sa_flags & SA_SIGINFO) != 0) {
-    if (cursesResizeAction.sa_sigaction != nullptr) {
-      cursesResizeAction.sa_sigaction(signal, nullptr, nullptr);
-    }
-  } else if (cursesResizeAction.sa_handler != SIG_DFL && cursesResizeAction.sa_handler != SIG_IGN) {
-    cursesResizeAction.sa_handler(signal);
-  }
-  wakeForCurses();
-}
-
-void onContinueSignal(int) {
-  wakeForCurses();
-}
-
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ctrl+\ ends the game like Ctrl+C: a core dump of a game waiting for a key shows nothing,
+// and the terminal must come back either way.
+constexpr int kMoreQuitSignals[] = {SIGQUIT};
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses' order.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -175,6 +136,13 @@ class TerminalHost::Screen {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // Every SS3 keypad sequence is ours to decode, also where the terminal's entry already
+    // names it (xterm's keypad corners): the keypad then types its digits wherever it is used.
+    for (const char finalByte : std::string_view(kKeypadFinals)) {
+      const char sequence[] = {'\033', 'O', finalByte, '\0'};
+      define_key(sequence, 0);
+      define_key(sequence, keypadKeyCode(finalByte));
+    }
     nodelay(stdscr, TRUE);
     curs_set(0);
     cursorState_ = 0;
@@ -213,25 +181,28 @@ class TerminalHost::Screen {
   }
 
   bool open() const { return screen_ != nullptr; }
+  bool tooSmall() const { return tooSmall_; }
 
-  // Re-reads the terminal's size; below 80 x 25 a notice stands instead of the game.
+  // Re-reads the terminal's size. Below 80 x 25 a notice stands instead of the game; in a
+  // larger terminal the game's screen stands in the middle, the rest blank.
   void checkSize() {
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
     const bool small = rows < kScreenRows || columns < kScreenColumns;
+    erase();
     if (small) {
-      erase();
       const std::string notice = "needs 80 x 25, this terminal is " + std::to_string(columns) +
                                  " x " + std::to_string(rows);
       mvaddnstr(0, 0, notice.c_str(), columns);
       curs_set(0);
       cursorState_ = 0;
       refresh();
-    } else if (tooSmall_) {
-      erase();
+    } else {
+      top_ = (rows - kScreenRows) / 2;
+      left_ = (columns - kScreenColumns) / 2;
+      forceRedraw_ = true;
     }
-    if (!small) forceRedraw_ = true;
     tooSmall_ = small;
   }
 
@@ -245,12 +216,12 @@ class TerminalHost::Screen {
         TextCell& last = shadow_.at(row, column);
         if (!forceRedraw_ && cell == last) continue;
         last = cell;
-        drawCell(row - 1, column - 1, cell);
+        drawCell(top_ + row - 1, left_ + column - 1, cell);
       }
     }
     const TextCursor& cursor = screen.cursor;
     if (cursor.visible) {
-      move(cursor.row - 1, cursor.column - 1);
+      move(top_ + cursor.row - 1, left_ + cursor.column - 1);
       showCursor(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
     } else {
       showCursor(0);
@@ -318,78 +289,54 @@ class TerminalHost::Screen {
   bool sixteenColours_ = false;
   bool tooSmall_ = false;
   bool forceRedraw_ = true;
+  int top_ = 0;  // where the game's screen starts in the terminal
+  int left_ = 0;
   int cursorState_ = 0;  // 0 hidden, 1 normal, 2 block, as curs_set knows them
   TextScreen shadow_{};
 };
 
-TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {
+TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
   }
+  if (const std::optional<std::string> refusal = refuseTerminalType(std::getenv("TERM"))) {
+    throw std::runtime_error(*refusal);
+  }
   std::setlocale(LC_ALL, "");
   if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
-  if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
-  }
-  pendingSignal = 0;
-  for (const int signal : kQuitSignals) std::signal(signal, onQuitSignal);
-  for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
+  listenForSignals(kMoreQuitSignals);
+  for (const int signal : kFaultSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
-  cursesReadPending = 0;
-  struct sigaction note {};
-  sigemptyset(&note.sa_mask);
-  note.sa_flags = SA_RESTART;
-  note.sa_handler = onResizeSignal;
-  resizeHandlerInstalled = ::sigaction(SIGWINCH, &note, &cursesResizeAction) == 0;
-  note.sa_handler = onContinueSignal;
-  continueHandlerInstalled = ::sigaction(SIGCONT, &note, &previousContinueAction) == 0;
-
-  // The time of day at the host clock's zero, to the microsecond, so that the game's clock text
-  // turns over exactly when the wall clock's second does.
-  const auto wallNow = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(wallNow);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto fraction = std::chrono::duration_cast<HostTime>(
-      wallNow - std::chrono::system_clock::from_time_t(seconds));
-  timeOfDayAtStart_ =
-      std::chrono::seconds(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) + fraction -
-      now();
-
-  // now() only reads the steady clock and start_, so the output may call it from its thread.
-  if (audio_) audio_->setClock([this] { return now(); });
+  // Two events bring no byte to read but need curses to be asked at once: a change of the
+  // terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
+  // keypad's key codes on again only in its next read, so that the first arrow key would come
+  // in the wrong form (Esc and two letters). The resize signal still reaches curses' own
+  // handler, which records the new size.
+  listenForAttentionSignal(SIGWINCH);
+  listenForAttentionSignal(SIGCONT);
+  // A terminal too small from the start holds the game before its first screen. The destructor
+  // does not run for a constructor that throws, so the terminal is given back here.
+  try {
+    holdWhileTooSmall();
+  } catch (...) {
+    restore();
+    throw;
+  }
 }
 
 TerminalHost::~TerminalHost() {
-  audio_.reset();  // stops the audio thread, which reads this host's clock
+  // The terminal first: a sound device that is slow to let go must not keep it from the user.
   restore();
+  releaseAudio();
 }
 
 void TerminalHost::restore() {
-  if (resizeHandlerInstalled) ::sigaction(SIGWINCH, &cursesResizeAction, nullptr);
-  if (continueHandlerInstalled) ::sigaction(SIGCONT, &previousContinueAction, nullptr);
-  resizeHandlerInstalled = false;
-  continueHandlerInstalled = false;
+  restoreAttentionSignals();
   if (screen_) screen_->close();
-  for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
-  for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
+  restoreQuitSignals();
+  for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
   haveSavedTermios = 0;
-  for (int& fd : wakePipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-}
-
-HostTime TerminalHost::now() {
-  return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
-}
-
-void TerminalHost::checkSignals() {
-  const int signal = pendingSignal;
-  if (signal == 0) return;
-  pendingSignal = 0;
-  throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
 }
 
 bool TerminalHost::inputWaiting() {
@@ -397,12 +344,10 @@ bool TerminalHost::inputWaiting() {
   return ::poll(&input, 1, 0) > 0;
 }
 
-void TerminalHost::pumpInput() {
+void TerminalHost::readInput() {
   // ncurses reads ahead, so once it has bytes it may hold more than the terminal shows; ask it
   // again only when the terminal has sent something, which keeps an idle pass to two syscalls.
-  lastInputCheck_ = now();
-  const bool asked = cursesReadPending != 0;
-  cursesReadPending = 0;
+  const bool asked = takeAttention();
   if (!asked && !inputWaiting()) return;
   wint_t character = 0;
   for (;;) {
@@ -411,15 +356,14 @@ void TerminalHost::pumpInput() {
     if (result == KEY_CODE_YES) {
       if (character == KEY_RESIZE) {
         screen_->checkSize();
+        holdWhileTooSmall();
         continue;
       }
-      if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) {
-        keys_.push_back(*key);
-      }
+      if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) queueKey(*key);
       continue;
     }
     if (const auto key = translateTerminalCharacter(static_cast<char32_t>(character))) {
-      keys_.push_back(*key);
+      queueKey(*key);
     }
   }
 }
@@ -428,47 +372,49 @@ void TerminalHost::present() {
   screen_->draw(display_);
 }
 
-void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  for (;;) {
-    pumpInput();
-    checkSignals();
-    if (wakeOnKey && !keys_.empty()) return;
-    present();
-    const HostTime remaining = until - now();
-    if (remaining <= HostTime::zero()) return;
-
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-    const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
-    const timespec timeout{static_cast<time_t>(secondsLeft.count()),
-                           static_cast<long>((remaining - secondsLeft).count() * 1000)};
-    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+void TerminalHost::holdWhileTooSmall() {
+  if (!screen_->tooSmall()) return;
+  const HostTime start = realNow();
+  // Nothing is due while the notice stands but a key, a signal or a change of size, so the
+  // wait has no deadline.
+  while (screen_->tooSmall()) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    const int ready = ::ppoll(fds, 2, nullptr, nullptr);
     if (ready < 0 && errno != EINTR) {
       throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
     }
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // The terminal is gone; nothing will ever be read from it again.
       throw HostShutdown("the terminal went away", 1);
     }
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
-      char notes[16];
-      while (::read(wakePipe[0], notes, sizeof notes) > 0) {
-      }
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
+    checkSignals();
+    takeAttention();
+    // What is typed behind the notice is not the game's: only a change of size counts.
+    wint_t character = 0;
+    for (int result; (result = get_wch(&character)) != ERR;) {
+      if (result == KEY_CODE_YES && character == KEY_RESIZE) screen_->checkSize();
     }
   }
+  heldTime_ += realNow() - start;
 }
 
-std::optional<PcKey> TerminalHost::readKey() {
-  // A batch of polling passes comes within microseconds; the terminal is asked once for it.
-  if (now() - lastInputCheck_ >= std::chrono::milliseconds(1)) pumpInput();
-  checkSignals();
-  if (keys_.empty()) return std::nullopt;
-  const PcKey key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
+void TerminalHost::waitForInput(HostTime deadline, bool /*holding*/) {
+  const HostTime remaining = deadline - realNow();
+  if (remaining <= HostTime::zero()) return;
 
-void TerminalHost::playTone(const Tone& tone) {
-  if (audio_) audio_->playTone(tone);
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+  const timespec timeout{static_cast<time_t>(secondsLeft.count()),
+                         static_cast<long>((remaining - secondsLeft).count() * 1000)};
+  const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
+  }
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal is gone; nothing will ever be read from it again.
+    throw HostShutdown("the terminal went away", 1);
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
 }
 
 }  // namespace terno

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "gameplay_support.h"
+#include "support/gameplay_session.h"
 
 namespace terno {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay_support.h"
+#include "support/gameplay_session.h"
 
 namespace terno {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "gameplay_support.h"
+#include "support/gameplay_session.h"
 
 namespace terno {
 namespace {
@@ -74,6 +74,59 @@ TEST(PlayerMove, StepsStopAtTheEdgesAndCentringAlwaysCentres) {
   // After every step the cursor stands shown on its new cell.
   EXPECT_EQ(game.host.cellAt(12, 54).character, 0xDB);
 }
+
+// Each cursor key, in both of its Num Lock forms, takes the cursor from the centre to the
+// neighbouring cell it points at on the keypad; Home brings it back to the centre.
+struct CursorKeyCase {
+  const char* name;
+  std::vector<PcKey> keys;  // pressed in turn from the centre
+  int cell;                 // where the cursor then stands
+};
+
+void PrintTo(const CursorKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CursorKeys : public testing::TestWithParam<CursorKeyCase> {};
+
+TEST_P(CursorKeys, TakeTheCursorWhereTheyPoint) {
+  GameplaySession game;
+  std::deque<Press> presses;
+  for (const PcKey key : GetParam().keys) presses.push_back({key, nullptr});
+  presses.back().then = [&game] {
+    EXPECT_EQ(game.state().cursorCell, GetParam().cell);
+    const CellPosition p = splitCell(GetParam().cell);
+    EXPECT_EQ(
+        (CellPosition{game.state().cursorPlane, game.state().cursorRow, game.state().cursorColumn}),
+        p);
+    // The cursor stands shown on its new cell.
+    EXPECT_EQ(game.recording->callsStartingWith("showCursor").back(),
+              "showCursor " + std::to_string(GetParam().cell));
+  };
+  playPresses(game, presses);
+}
+
+// The board seen from the front: row 1 at the top, column 1 on the left, plane 1 the nearest
+// to the top of the screen.
+const CursorKeyCase kCursorKeyCases[] = {
+    {"Up", {scanKey(scan::kUp)}, 11},
+    {"Eight", {charKey('8')}, 11},
+    {"Down", {scanKey(scan::kDown)}, 17},
+    {"Two", {charKey('2')}, 17},
+    {"Left", {scanKey(scan::kLeft)}, 13},
+    {"Four", {charKey('4')}, 13},
+    {"Right", {scanKey(scan::kRight)}, 15},
+    {"Six", {charKey('6')}, 15},
+    {"PageUp", {scanKey(scan::kPageUp)}, 5},
+    {"Nine", {charKey('9')}, 5},
+    {"PageDown", {scanKey(scan::kPageDown)}, 23},
+    {"Three", {charKey('3')}, 23},
+    {"Home", {charKey('9'), charKey('8'), scanKey(scan::kHome)}, 14},
+    {"Seven", {scanKey(scan::kPageUp), charKey('6'), charKey('7')}, 14},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothNumLockForms, CursorKeys, testing::ValuesIn(kCursorKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerMove, OccupiedCellsAndUnknownKeysAreAnsweredInTheStatusLines) {
   GameplaySession game;

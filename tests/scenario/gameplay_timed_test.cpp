@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay_support.h"
+#include "support/gameplay_session.h"
 
 namespace terno {
 namespace {
@@ -13,22 +13,6 @@ using std::chrono::seconds;
 using testing_support::GameplaySession;
 using testing_support::kLetTimeRunOut;
 using testing_support::ScreenCall;
-
-std::vector<ScreenCall> callsStartingWith(const GameplaySession& game, const std::string& prefix) {
-  std::vector<ScreenCall> found;
-  for (const ScreenCall& c : game.recording->calls()) {
-    if (c.call.rfind(prefix, 0) == 0) found.push_back(c);
-  }
-  return found;
-}
-
-std::size_t indexOf(const GameplaySession& game, const std::string& call, std::size_t from = 0) {
-  const auto& calls = game.recording->calls();
-  for (std::size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].call == call) return i;
-  }
-  return calls.size();
-}
 
 TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTicks) {
   GameplaySession game;
@@ -83,7 +67,7 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
 
   // The five ticks of the first move, one at each change of the seconds: the first after the
   // partial second in which the move began.
-  const std::vector<ScreenCall> ticks = callsStartingWith(game, "showClock X");
+  const std::vector<ScreenCall> ticks = game.recording->timedCallsStartingWith("showClock X");
   ASSERT_GE(ticks.size(), 5U);
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(ticks[k].call, "showClock X " + std::to_string(44 - k));
@@ -95,27 +79,26 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
   EXPECT_EQ(ticks.size(), 5U);  // X's later moves were made at once
 
   // The forfeit passes the highlight to O, and the computer's O follows.
-  const std::size_t fifth = indexOf(game, "showClock X 40");
-  const std::size_t swap = indexOf(game, "swapTurnHighlight", fifth);
-  const std::size_t computerMark = indexOf(game, "drawMark 14 4", fifth);
+  const auto& recording = *game.recording;
+  const std::size_t fifth = recording.indexOf("showClock X 40");
+  const std::size_t swap = recording.indexOf("swapTurnHighlight", fifth);
+  const std::size_t computerMark = recording.indexOf("drawMark 14 4", fifth);
   EXPECT_LT(swap, computerMark);
-  EXPECT_EQ(indexOf(game, "drawMark 1 1"), indexOf(game, "drawMark 1 1", computerMark));
+  EXPECT_EQ(recording.indexOf("drawMark 1 1"), recording.indexOf("drawMark 1 1", computerMark));
 
-  // The warning and the time-up notes, when this build's speaker records its tones: the
-  // warning (C of octave 2) at the third tick, the time-up (C of octave 1) at the fifth.
+  // The move clock's notes sound with the sound off: the warning (C of octave 2) at the third
+  // tick, the time-up (C of octave 1) at the fifth, and nothing else in the move.
   std::vector<Tone> inMove;
   for (const Tone& tone : game.host.tones()) {
     if (tone.start < ticks[4].at + milliseconds(100)) inMove.push_back(tone);
   }
-  if (!game.host.tones().empty()) {
-    ASSERT_EQ(inMove.size(), 2U);
-    EXPECT_EQ(inMove[0].frequencyHz, 262);
-    EXPECT_GE(inMove[0].start, seconds(3));
-    EXPECT_LE(inMove[0].start, ticks[2].at);
-    EXPECT_EQ(inMove[1].frequencyHz, 131);
-    EXPECT_GE(inMove[1].start, seconds(5));
-    EXPECT_LE(inMove[1].start, ticks[4].at);
-  }
+  ASSERT_EQ(inMove.size(), 2U);
+  EXPECT_EQ(inMove[0].frequencyHz, 262);
+  EXPECT_GE(inMove[0].start, seconds(3));
+  EXPECT_LE(inMove[0].start, ticks[2].at);
+  EXPECT_EQ(inMove[1].frequencyHz, 131);
+  EXPECT_GE(inMove[1].start, seconds(5));
+  EXPECT_LE(inMove[1].start, ticks[4].at);
 }
 
 TEST(TimedGame, AGameClockRunningOutEndsTheGameScoredOnTheLinesSoFar) {

@@ -17,13 +17,16 @@
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
 #include "unit/page_pixels.h"
+#include "unit/page_text.h"
 
 namespace terno {
 namespace {
 
 using testing_support::describe;
 using testing_support::differences;
+using testing_support::PageText;
 using testing_support::Region;
+using testing_support::showsTexts;
 using testing_support::SparePage;
 
 // Thrown by the scripted player once the match result stands on the page.
@@ -219,10 +222,9 @@ class GraphicsMatch {
       throw MatchDecided{};
     }
     if (opponentMode_ == kVersusComputer) {
-      SparePage status;
-      status.page.drawText(36, 322, "X STARTS");
-      status.page.drawText(36, 336, "  GAME  ");
-      EXPECT_TRUE(regionMatches(status, {36, 309, 152, 336})) << "game " << gamesPlayed;
+      EXPECT_TRUE(showsTexts(page(), {{36, 322, "X STARTS"}, {36, 336, "  GAME  "}}, GraphicsBits{},
+                             {36, 309, 152, 336}))
+          << "game " << gamesPlayed;
     }
   }
 
@@ -262,11 +264,14 @@ class GraphicsMatch {
     expected.line(106, 44, 106, 122);
     drawTallies(expected, 58, 77, std::min(linesX, 20));
     drawTallies(expected, 111, 77, std::min(linesO, 20));
-    if (linesX > 20) expected.page.drawText(76, 122, "*");
-    if (linesO > 20) expected.page.drawText(126, 122, "*");
     if (winner == kTurnX) invertRegion(expected, {56, 75, 104, 106});
     if (winner == kTurnO) invertRegion(expected, {108, 75, 155, 106});
-    EXPECT_TRUE(regionMatches(expected, {56, 74, 155, 122})) << "game " << gamesPlayed;
+    // Beyond twenty lines a star below the tallies.
+    std::vector<PageText> stars;
+    if (linesX > 20) stars.push_back({76, 122, "*"});
+    if (linesO > 20) stars.push_back({126, 122, "*"});
+    EXPECT_TRUE(showsTexts(page(), stars, expected.bits(), {56, 74, 155, 122}))
+        << "game " << gamesPlayed;
   }
 
   void checkGamesTable(int wonX, int wonO, int cats) {
@@ -276,8 +281,10 @@ class GraphicsMatch {
     drawTallies(expected, 25, 202, wonX);
     drawTallies(expected, 74, 202, wonO);
     drawTallies(expected, 123, 202, std::min(cats, 10));
-    if (cats > 10) expected.page.drawText(139, 231, "*");
-    EXPECT_TRUE(regionMatches(expected, {22, 201, 176, 231})) << "game " << gamesPlayed;
+    std::vector<PageText> star;
+    if (cats > 10) star.push_back({139, 231, "*"});
+    EXPECT_TRUE(showsTexts(page(), star, expected.bits(), {22, 201, 176, 231}))
+        << "game " << gamesPlayed;
   }
 
   void checkTurnMarker(short side) {
@@ -292,22 +299,22 @@ class GraphicsMatch {
   // The variation panel as it would look drawn afresh with the state's numbers.
   void checkVariationPanel() {
     const GameState& s = state();
-    SparePage expected;
+    // Numbers stand with a blank before them, where a minus sign would go.
+    const auto number = [](int n) { return " " + std::to_string(n); };
+    std::vector<PageText> panel;
     if (variation_ == kVariationTimed) {
       lowestClockSeen = std::min({lowestClockSeen, int{s.secondsLeftX}, int{s.secondsLeftO}});
       const bool versusPlayer = opponentMode_ == kVersusPlayer;
-      expected.page.drawText(54, 252, "SECONDS");
-      expected.page.drawText(54, 266, "REMAINING");
-      expected.page.drawText(81, 280, versusPlayer ? "X   O" : "X");
-      expected.page.drawText(72, 294, Console::numberText(s.secondsLeftX));
-      if (versusPlayer) expected.page.drawText(108, 294, Console::numberText(s.secondsLeftO));
+      panel = {{54, 252, "SECONDS"},
+               {54, 266, "REMAINING"},
+               {81, 280, versusPlayer ? "X   O" : "X"},
+               {72, 294, number(s.secondsLeftX)}};
+      if (versusPlayer) panel.push_back({108, 294, number(s.secondsLeftO)});
     } else if (variation_ == kVariationLimitedPlays) {
-      expected.page.drawText(54, 266, "PLAYS");
-      expected.page.drawText(54, 280, "REMAINING");
       const int playsLeft = session.settings.playsPerPlayer - (s.moveNumber - 1) / 2;
-      expected.page.drawText(54, 294, Console::numberText(playsLeft));
+      panel = {{54, 266, "PLAYS"}, {54, 280, "REMAINING"}, {54, 294, number(playsLeft)}};
     }
-    EXPECT_TRUE(regionMatches(expected, {36, 239, 161, 294}))
+    EXPECT_TRUE(showsTexts(page(), panel, GraphicsBits{}, {36, 239, 161, 294}))
         << "game " << gamesPlayed << ", move " << s.moveNumber;
   }
 
@@ -347,13 +354,6 @@ class GraphicsMatch {
                     cats_ + (result == GameResult::kResultCats ? 1 : 0));
     checkTurnMarker(wonByX ? kTurnX : wonByO ? kTurnO : -1);
 
-    SparePage box;
-    box.page.drawText(36, 252, "\xC9" + std::string(12, '\xCD') + "\xBB");
-    for (const int y : {266, 280}) {
-      box.page.drawText(36, y, "\xBA");
-      box.page.drawText(153, y, "\xBA");
-    }
-    box.page.drawText(36, 294, "\xC8" + std::string(12, '\xCD') + "\xBC");
     std::string first = "  CATS  ";
     std::string second = "  GAME  ";
     if (matchOver) {
@@ -366,15 +366,25 @@ class GraphicsMatch {
       first = opponentMode_ == kVersusPlayer ? "PLAYER O" : "COMPUTER";
       second = "  WINS  ";
     }
-    box.page.drawText(63, 266, first);
-    box.page.drawText(63, 280, second);
-    EXPECT_TRUE(regionMatches(box, {36, 239, 161, 294})) << "game " << gamesPlayed;
+    // The result in its box, the frame still standing in full.
+    EXPECT_TRUE(showsTexts(page(),
+                           {{36, 252, "╔════════════╗"},
+                            {36, 266, "║"},
+                            {153, 266, "║"},
+                            {36, 280, "║"},
+                            {153, 280, "║"},
+                            {36, 294, "╚════════════╝"},
+                            {63, 266, first},
+                            {63, 280, second}},
+                           GraphicsBits{}, {36, 239, 161, 294}))
+        << "game " << gamesPlayed;
 
-    SparePage prompt;
-    prompt.page.drawText(36, 315, "Press 'S'   ");
-    prompt.page.drawText(36, 329, "to Start    ");
-    prompt.page.drawText(36, 343, matchOver ? "New Match   " : "New Game    ");
-    EXPECT_TRUE(regionMatches(prompt, {36, 302, 152, 343})) << "game " << gamesPlayed;
+    EXPECT_TRUE(showsTexts(page(),
+                           {{36, 315, "Press 'S'   "},
+                            {36, 329, "to Start    "},
+                            {36, 343, matchOver ? "New Match   " : "New Game    "}},
+                           GraphicsBits{}, {36, 302, 152, 343}))
+        << "game " << gamesPlayed;
 
     if (matchOver) {
       matchWinner_ = wonByX ? kTurnX : kTurnO;

@@ -11,66 +11,22 @@
 #include "core/menus_from_game.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
+#include "support/recording_screen.h"
 #include "support/screen_fixture.h"
 #include "textscreen/text_edition_screen.h"
 
 namespace terno {
 namespace {
 
-// An edition screen that writes down what it is asked to do.
-class RecordingScreen final : public EditionScreen {
- public:
-  explicit RecordingScreen(std::vector<std::string>& log) : log_(log) {}
-
-  void enterGameScreen() override { log_.push_back("enter"); }
-  void leaveGameScreen() override { log_.push_back("leave"); }
-  void clearGameScreen() override { log_.push_back("clear"); }
-  void drawIntro(const std::function<void(int)>&) override {}
-  void drawGameScreen() override { log_.push_back("board"); }
-  void showCursor() override { cursorShown_ = true; }
-  void hideCursor() override { cursorShown_ = false; }
-  void drawMark(int cell, short mark) override {
-    log_.push_back("mark " + std::to_string(cell) + " " + std::to_string(mark));
-  }
-  void setLineHighlight(const std::array<short, 3>&, bool) override {}
-  void showStatus(std::string_view, std::optional<std::string_view>) override {}
-  void clearStatus() override {}
-  void showLineCount(short side, int count) override {
-    log_.push_back("lines " + std::to_string(side) + " " + std::to_string(count));
-  }
-  void swapTurnHighlight() override {}
-  void removeTurnHighlight() override {}
-  void showClockPanel(int secondsX, int secondsO) override {
-    log_.push_back("clocks " + std::to_string(secondsX) + " " + std::to_string(secondsO));
-  }
-  void showClock(short, int) override {}
-  void showTimeExpired() override {}
-  void clearClockPanel() override {}
-  void showPlaysPanel(int playsLeft) override {
-    log_.push_back("plays " + std::to_string(playsLeft));
-  }
-  void showPlaysLeft(int) override {}
-  void clearPlaysPanel() override {}
-  void showLineCheck(int) override {}
-  void clearLineChecks() override {}
-  void showGamesWon(short, int) override {}
-  void showCatsGames(int) override {}
-  void showGameResult(GameResult) override {}
-  void showMatchResult(short) override {}
-  void clearPromptLines() override {}
-  void showTuneCheck(int) override {}
-  void showStartPrompt(bool) override {}
-  void animateResultFrame() override {}
-
- private:
-  std::vector<std::string>& log_;
-};
+using testing_support::RecordingScreen;
 
 struct GameInProgress {
   GameInProgress()
       : session(Edition::kText, host,
-                [this](Console&, const GameSettings&, GameState&) {
-                  return std::make_unique<RecordingScreen>(log);
+                [this](Console&, const GameSettings&, GameState& state) {
+                  auto screen = std::make_unique<RecordingScreen>(state);
+                  recording = screen.get();
+                  return screen;
                 },
                 {TERNO_HELP_DATA}) {
     setGameFunctionKeys(session.console);
@@ -90,8 +46,14 @@ struct GameInProgress {
     openMenusFromGame(session.context);
   }
 
-  std::vector<std::string> log;
+  std::vector<std::string> log() const {
+    std::vector<std::string> calls;
+    for (const testing_support::ScreenCall& c : recording->calls()) calls.push_back(c.call);
+    return calls;
+  }
+
   HeadlessHost host;
+  RecordingScreen* recording = nullptr;  // set while the session is built
   GameSession session;
 };
 
@@ -109,19 +71,20 @@ TEST_P(RebuildAfterTheMenus, RestoresMarksInCellOrderTheLineCountsAndThePanel) {
   game.session.settings.playsPerPlayer = 8;
   game.host.keys("4");
   game.openMenus("\x1B");
-  std::vector<std::string> expected = {"leave",    "enter",     "board",     "mark 3 1",
-                                       "mark 5 4", "mark 14 4", "mark 27 1", "lines 1 2"};
+  std::vector<std::string> expected = {"leaveGameScreen", "enterGameScreen",  "drawGameScreen",
+                                       "drawMark 3 1",    "drawMark 5 4",     "drawMark 14 4",
+                                       "drawMark 27 1",   "showLineCount X 2"};
   if (!GetParam().panel.empty()) expected.push_back(GetParam().panel);
-  EXPECT_EQ(game.log, expected);
+  EXPECT_EQ(game.log(), expected);
   EXPECT_EQ(game.session.state.newGameRequested + game.session.state.newMatchRequested, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variations, RebuildAfterTheMenus,
     testing::Values(RebuildCase{"FillTheCube", kVariationFillCube, ""},
-                    RebuildCase{"Timed", kVariationTimed, "clocks 101 77"},
+                    RebuildCase{"Timed", kVariationTimed, "showClockPanel 101 77"},
                     // Plays left: 8 less the pairs of plays made before move 6.
-                    RebuildCase{"LimitedPlays", kVariationLimitedPlays, "plays 6"}),
+                    RebuildCase{"LimitedPlays", kVariationLimitedPlays, "showPlaysPanel 6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenusFromGame, TheKeyChoosesTheScreen) {
@@ -130,7 +93,7 @@ TEST(MenusFromGame, TheKeyChoosesTheScreen) {
     game.host.keys("3");
     game.openMenus("\xB1");
     EXPECT_EQ(game.session.state.lastKey, "3");
-    EXPECT_EQ(game.log.at(2), "board");
+    EXPECT_EQ(game.log().at(2), "drawGameScreen");
   }
   {
     GameInProgress game;  // F10: pages 1 and 2, one key each
@@ -141,7 +104,7 @@ TEST(MenusFromGame, TheKeyChoosesTheScreen) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_NE(titles[0].find("NOUGHTS AND CROSSES"), std::string::npos) << titles[0];
     EXPECT_NE(titles[1].find("KEYS"), std::string::npos) << titles[1];
-    EXPECT_EQ(game.log.at(2), "board");
+    EXPECT_EQ(game.log().at(2), "drawGameScreen");
   }
 }
 
@@ -150,7 +113,7 @@ TEST(MenusFromGame, ARequestFromTheMenusReturnsWithoutARebuild) {
   // Escape menu, variations: the timed variation, Beginner, 5 games.
   game.host.keys("2").key(scanKey(scan::kDown)).key(kEnterKey).key(kEnterKey).key(kEnterKey);
   game.openMenus("\x1B");
-  EXPECT_EQ(game.log, (std::vector<std::string>{"leave", "enter"}));
+  EXPECT_EQ(game.log(), (std::vector<std::string>{"leaveGameScreen", "enterGameScreen"}));
   EXPECT_EQ(game.session.state.newGameRequested, 1);
   EXPECT_EQ(game.session.state.newMatchRequested, 0);
   EXPECT_EQ(game.session.settings.gameVariation, kVariationTimed);
@@ -161,7 +124,7 @@ TEST(MenusFromGame, AtTheEndOfGamePromptNothingIsRebuilt) {
   game.session.state.awaitingStart = 1;
   game.host.keys("4");
   game.openMenus("\x1B");
-  EXPECT_EQ(game.log, (std::vector<std::string>{"leave", "enter"}));
+  EXPECT_EQ(game.log(), (std::vector<std::string>{"leaveGameScreen", "enterGameScreen"}));
 }
 
 // The same on the text edition's own screen: what stood before the menus stands after them.

@@ -87,15 +87,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, EscapeMenuWrongKey,
                                          WrongKey{"F10DeliversItsShade", functionKey(10), "▓"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The error tone always sounds, whatever the sound setting: 800 Hz for 0.22 s.
 TEST(NumberedMenus, TheErrorToneSoundsForAWrongEntry) {
-  MenuRun run;
-  run.speaker.beep();
-  if (run.host.tones().empty()) GTEST_SKIP() << "this build's speaker plays no tones";
-  run.host.clearTones();
-  run.host.key(kEscKey).check([&] { EXPECT_FALSE(run.host.tones().empty()); });
-  run.host.check([&] { run.host.clearTones(); }).keys("4");
-  runEscape(run);
-  EXPECT_TRUE(run.host.tones().empty()) << "a digit of the menu sounds nothing";
+  for (const short soundOn : {1, 0}) {
+    MenuRun run;
+    run.settings.soundOn = soundOn;
+    run.host.key(kEscKey).check([&] {
+      ASSERT_EQ(run.host.tones().size(), 1u) << "sound " << soundOn;
+      EXPECT_EQ(run.host.tones()[0].frequencyHz, 800) << "sound " << soundOn;
+      EXPECT_EQ(run.host.tones()[0].length, std::chrono::milliseconds(220)) << "sound " << soundOn;
+    });
+    run.host.check([&] { run.host.clearTones(); }).keys("4");
+    runEscape(run);
+    EXPECT_TRUE(run.host.tones().empty()) << "a digit of the menu sounds nothing";
+  }
 }
 
 TEST(NumberedMenus, F4LeavesTheEscapeMenuAndTheGameKeysAreBack) {

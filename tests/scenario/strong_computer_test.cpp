@@ -6,7 +6,7 @@
 
 #include "core/computer_opponent.h"
 #include "core/strong_opponent.h"
-#include "gameplay_support.h"
+#include "support/gameplay_session.h"
 
 namespace terno {
 namespace {

@@ -89,11 +89,11 @@ TEST(TextEditionStartUp, TheFirstPollFindsTheEmptyBoardAtItsColumns) {
   // Enter keeps the start values in the variations menu and the games-per-match menu.
   host.keys("\r\r").check([&] {
     std::vector<std::string> board = screenRegion(host, 1, 23, 30);
-    // The board cursor may already stand in the centre cell.
-    if (host.cellAt(12, 54).character == 0xDB) {
-      board[11] = testing_support::trimRight(host.textAt(12, 30, 53) + " " +
-                                             host.textAt(12, 55, kScreenColumns));
-    }
+    // The first move begins with the cursor shown in the centre cell; the fixture is the board
+    // without it.
+    EXPECT_EQ(host.cellAt(12, 54).character, 0xDB);
+    board[11] = testing_support::trimRight(host.textAt(12, 30, 53) + " " +
+                                           host.textAt(12, 55, kScreenColumns));
     EXPECT_EQ(joinLines(board), joinLines(readFixture("text_board_empty.txt")));
     EXPECT_EQ(session.settings.speed, 50);
     EXPECT_EQ(session.state.cursorCell, kCentreCell);

@@ -88,18 +88,5 @@ TEST(ResetOperations, ClearBoardKeepsTheMatchAndClearMatchKeepsTheBoard) {
   EXPECT_EQ(state.catsGames, 0);
 }
 
-TEST(StartValues, DifferOnlyInSpeed) {
-  const GameSettings text = GameSettings::startValues(Edition::kText);
-  const GameSettings graphics = GameSettings::startValues(Edition::kGraphics);
-  EXPECT_EQ(text.speed, 50);
-  EXPECT_EQ(graphics.speed, 40);
-  EXPECT_EQ(text.opponentMode, kVersusComputer);
-  EXPECT_EQ(text.gameVariation, kVariationFillCube);
-  EXPECT_EQ(text.gameSeconds, 180);
-  EXPECT_EQ(text.playsPerPlayer, 10);
-  EXPECT_EQ(text.gamesToWin, 5);
-  EXPECT_EQ(text.soundOn, 1);
-}
-
 }  // namespace
 }  // namespace terno

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/font.h"
+#include "platform/font/font.h"
 
 namespace terno {
 namespace {

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "graphics/board_drawing.h"
 #include "page_pixels.h"
+#include "page_text.h"
 #include "platform/headless/headless_host.h"
-#include "sound/sound_cues.h"
 
 namespace terno {
 namespace {
@@ -18,7 +17,9 @@ namespace {
 using testing_support::describe;
 using testing_support::differences;
 using testing_support::litPixels;
+using testing_support::PageText;
 using testing_support::Region;
+using testing_support::showsTexts;
 using testing_support::SparePage;
 
 class GraphicsScreenTest : public ::testing::Test {
@@ -29,12 +30,6 @@ class GraphicsScreenTest : public ::testing::Test {
   GraphicsPage& page() { return screen.page(); }
   GraphicsBits snapshot() { return bits(); }
 
-  // Whether the region of the page looks exactly as on the spare page.
-  ::testing::AssertionResult regionMatches(const SparePage& expected, Region r) {
-    const auto diff = differences(bits(), expected.bits(), r);
-    if (diff.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << describe(diff);
-  }
   ::testing::AssertionResult pageMatches(const GraphicsBits& expected) {
     const auto diff = differences(bits(), expected);
     if (diff.empty()) return ::testing::AssertionSuccess();
@@ -56,6 +51,13 @@ class GraphicsScreenTest : public ::testing::Test {
   GameState state;
   GraphicsEditionScreen screen{console, settings, state};
 };
+
+// The pixels lit on either page.
+GraphicsBits overlay(const GraphicsBits& a, const GraphicsBits& b) {
+  GraphicsBits both = a;
+  for (std::size_t i = 0; i < both.bytes.size(); ++i) both.bytes[i] |= b.bytes[i];
+  return both;
+}
 
 // Whether (px, py) lies inside cell's parallelogram, allowing one pixel for the rasterising.
 bool insideCell(int cell, int px, int py) {
@@ -209,32 +211,33 @@ TEST_F(GraphicsScreenTest, LineTalliesOfFiveSixTwentyAndTwentyOne) {
     screen.clearGameScreen();
     // The game shows every new count as it comes.
     for (int n = 1; n <= c.count; ++n) screen.showLineCount(c.side, n);
-    SparePage expected;
-    drawFive(expected, c.baseX, 77);
+    SparePage tallies;
+    drawFive(tallies, c.baseX, 77);
     if (c.count == 6) {
-      expected.line(c.baseX + 25, 77, c.baseX + 25, 89);
-      expected.line(c.baseX + 26, 77, c.baseX + 26, 89);
+      tallies.line(c.baseX + 25, 77, c.baseX + 25, 89);
+      tallies.line(c.baseX + 26, 77, c.baseX + 26, 89);
     }
     if (c.count >= 20) {
-      drawFive(expected, c.baseX + 25, 77);
-      drawFive(expected, c.baseX, 92);
-      drawFive(expected, c.baseX + 25, 92);
+      drawFive(tallies, c.baseX + 25, 77);
+      drawFive(tallies, c.baseX, 92);
+      drawFive(tallies, c.baseX + 25, 92);
     }
-    if (c.count > 20) expected.page.drawText(c.starX, 122, "*");
-    EXPECT_TRUE(pageMatches(expected.bits()));
+    // Beyond twenty a star below the tallies says there are more.
+    std::vector<PageText> star;
+    if (c.count > 20) star.push_back({c.starX, 122, "*"});
+    EXPECT_TRUE(showsTexts(bits(), star, tallies.bits()));
   }
 }
 
 TEST_F(GraphicsScreenTest, ElevenDrawnGamesShowTenMarksAndAStarAndMoreChangeNothing) {
   for (int n = 1; n <= 11; ++n) screen.showCatsGames(n);
-  SparePage expected;
-  drawFive(expected, 123, 202);
-  drawFive(expected, 148, 202);
-  expected.page.drawText(139, 231, "*");
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  SparePage tallies;
+  drawFive(tallies, 123, 202);
+  drawFive(tallies, 148, 202);
+  EXPECT_TRUE(showsTexts(bits(), {{139, 231, "*"}}, tallies.bits()));
   screen.showCatsGames(12);
   screen.showCatsGames(15);
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  EXPECT_TRUE(showsTexts(bits(), {{139, 231, "*"}}, tallies.bits()));
 }
 
 TEST_F(GraphicsScreenTest, GamesWonStandInTheirColumns) {
@@ -271,12 +274,8 @@ TEST_F(GraphicsScreenTest, GameScreenShowsOnlyTheCountsAboveZero) {
   }
   drawFive(tallies, 123, 202);
   drawFive(tallies, 148, 202);
-  tallies.page.drawText(139, 231, "*");
-  // The counts are what changed.
-  for (const auto& [x, y] : differences(bits(), empty)) {
-    ASSERT_TRUE(tallies.bits().pixel(x, y)) << x << "," << y;
-  }
-  EXPECT_EQ(differences(bits(), empty).size(), litPixels(tallies.bits()).size());
+  // The counts, and the star of more than ten drawn games, are all that changed.
+  EXPECT_TRUE(showsTexts(bits(), {{139, 231, "*"}}, overlay(empty, tallies.bits())));
 }
 
 TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage) {
@@ -315,10 +314,12 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
     screen.drawGameScreen();
     screen.removeTurnHighlight();
     EXPECT_EQ(state.highlightedSide, side);
-    SparePage headings;
-    headings.page.drawText(81, 70, "X    O");
-    headings.line(106, 44, 106, 122);
-    EXPECT_TRUE(regionMatches(headings, {56, 59, 155, 71})) << "side " << side;
+    // The two letters and the line between the columns, and not a pixel of a band.
+    SparePage divider;
+    divider.line(106, 44, 106, 122);
+    EXPECT_TRUE(
+        showsTexts(bits(), {{81, 70, "X"}, {126, 70, "O"}}, divider.bits(), {56, 59, 155, 71}))
+        << "side " << side;
   }
 }
 
@@ -327,18 +328,11 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
 TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
   screen.showStatus("Box Occupied", std::string_view("Choose Again"));
   EXPECT_EQ(state.statusShown, 1);
-  SparePage both;
-  both.page.drawText(36, 322, "Box Occupied");
-  both.page.drawText(36, 336, "Choose Again");
-  EXPECT_TRUE(pageMatches(both.bits()));
+  EXPECT_TRUE(showsTexts(bits(), {{36, 322, "Box Occupied"}, {36, 336, "Choose Again"}}));
 
   // A first text alone leaves the second line standing, and a shorter text the longer's tail.
   screen.showStatus("X'S TURN", std::nullopt);
-  SparePage over;
-  over.page.drawText(36, 322, "Box Occupied");
-  over.page.drawText(36, 322, "X'S TURN");
-  over.page.drawText(36, 336, "Choose Again");
-  EXPECT_TRUE(pageMatches(over.bits()));
+  EXPECT_TRUE(showsTexts(bits(), {{36, 322, "X'S TURNpied"}, {36, 336, "Choose Again"}}));
 
   screen.clearStatus();
   EXPECT_EQ(state.statusShown, 0);
@@ -350,25 +344,26 @@ TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
   struct Case {
     int from;
     int to;
+    std::string fromText;  // as the panel shows the number
+    std::string toText;
   };
-  for (const Case c : {Case{100, 99}, Case{10, 9}, Case{180, 179}}) {
-    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+  for (const Case& c :
+       {Case{100, 99, " 100", " 99"}, Case{10, 9, " 10", " 9"}, Case{180, 179, " 180", " 179"}}) {
+    SCOPED_TRACE(c.fromText + " to" + c.toText);
     screen.clearGameScreen();
     screen.showClockPanel(c.from, c.from);
     screen.showClock(kTurnX, c.to);
-    // The page must look as if the panel had been drawn afresh with the new numbers.
-    const auto freshPanel = [](int secondsX, int secondsO) {
-      auto panel = std::make_unique<SparePage>();
-      panel->page.drawText(54, 252, "SECONDS");
-      panel->page.drawText(54, 266, "REMAINING");
-      panel->page.drawText(81, 280, "X   O");
-      panel->page.drawText(72, 294, Console::numberText(secondsX));
-      panel->page.drawText(108, 294, Console::numberText(secondsO));
-      return panel;
+    // The page shows the panel as if drawn afresh with the new numbers: no digit is left over.
+    const auto panel = [](const std::string& secondsX, const std::string& secondsO) {
+      return std::vector<PageText>{{54, 252, "SECONDS"},
+                                   {54, 266, "REMAINING"},
+                                   {81, 280, "X   O"},
+                                   {72, 294, secondsX},
+                                   {108, 294, secondsO}};
     };
-    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.from)->bits()));
+    EXPECT_TRUE(showsTexts(bits(), panel(c.toText, c.fromText)));
     screen.showClock(kTurnO, c.to);
-    EXPECT_TRUE(pageMatches(freshPanel(c.to, c.to)->bits()));
+    EXPECT_TRUE(showsTexts(bits(), panel(c.toText, c.toText)));
     screen.clearClockPanel();
     EXPECT_TRUE(litPixels(bits()).empty());
   }
@@ -377,38 +372,31 @@ TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
 TEST_F(GraphicsScreenTest, ClockPanelAgainstTheComputerShowsOnlyX) {
   settings.opponentMode = kVersusComputer;
   screen.showClockPanel(180, 180);
-  SparePage expected;
-  expected.page.drawText(54, 252, "SECONDS");
-  expected.page.drawText(54, 266, "REMAINING");
-  expected.page.drawText(81, 280, "X");
-  expected.page.drawText(72, 294, " 180");
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  std::vector<PageText> panel = {
+      {54, 252, "SECONDS"}, {54, 266, "REMAINING"}, {81, 280, "X"}, {72, 294, " 180"}};
+  EXPECT_TRUE(showsTexts(bits(), panel));
   screen.showTimeExpired();
-  expected.page.drawText(54, 238, "TIME EXPIRED");
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  panel.push_back({54, 238, "TIME EXPIRED"});
+  EXPECT_TRUE(showsTexts(bits(), panel));
 }
 
 TEST_F(GraphicsScreenTest, PlaysPanelCountsDownAndClears) {
   screen.showPlaysPanel(10);
   screen.showPlaysLeft(9);
-  SparePage expected;
-  expected.page.drawText(54, 266, "PLAYS");
-  expected.page.drawText(54, 280, "REMAINING");
-  expected.page.drawText(54, 294, " 9");
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  // The trailing blank of the new count takes the last digit of " 10" away.
+  EXPECT_TRUE(showsTexts(bits(), {{54, 266, "PLAYS"}, {54, 280, "REMAINING"}, {54, 294, " 9"}}));
   screen.clearPlaysPanel();
   EXPECT_TRUE(litPixels(bits()).empty());
 }
 
 // --- Check marks -------------------------------------------------------------------------
 
+// The line cue's three checks, each followed by a blank, climbing to the right.
+const std::vector<PageText> kLineChecks = {{36, 322, "√ "}, {54, 317, "√ "}, {72, 312, "√ "}};
+
 TEST_F(GraphicsScreenTest, LineChecksStandAndClear) {
-  SparePage expected;
   for (int k = 1; k <= 3; ++k) screen.showLineCheck(k);
-  expected.page.drawText(36, 322, "\xFB ");
-  expected.page.drawText(54, 317, "\xFB ");
-  expected.page.drawText(72, 312, "\xFB ");
-  EXPECT_TRUE(pageMatches(expected.bits()));
+  EXPECT_TRUE(showsTexts(bits(), kLineChecks));
   screen.clearLineChecks();
   EXPECT_TRUE(litPixels(bits()).empty());
 }
@@ -416,25 +404,36 @@ TEST_F(GraphicsScreenTest, LineChecksStandAndClear) {
 TEST_F(GraphicsScreenTest, PromptCoversTheTuneChecksCompletely) {
   screen.clearPromptLines();
   for (int k = 1; k <= 6; ++k) screen.showTuneCheck(k);
-  SparePage checks;
-  for (int k = 1; k <= 6; ++k) checks.page.drawText(36 + 9 * (k - 1), 342 - 5 * (k - 1), "\xFB");
-  EXPECT_TRUE(pageMatches(checks.bits()));
+  // Six checks climbing up and to the right, one cell apart.
+  EXPECT_TRUE(showsTexts(bits(), {{36, 342, "√"},
+                                  {45, 337, "√"},
+                                  {54, 332, "√"},
+                                  {63, 327, "√"},
+                                  {72, 322, "√"},
+                                  {81, 317, "√"}}));
 
   screen.showStartPrompt(true);
-  SparePage prompt;
-  prompt.page.drawText(36, 315, "Press 'S'   ");
-  prompt.page.drawText(36, 329, "to Start    ");
-  prompt.page.drawText(36, 343, "New Match   ");
-  EXPECT_TRUE(pageMatches(prompt.bits()));
+  EXPECT_TRUE(showsTexts(
+      bits(), {{36, 315, "Press 'S'   "}, {36, 329, "to Start    "}, {36, 343, "New Match   "}}));
   screen.clearPromptLines();
   EXPECT_TRUE(litPixels(bits()).empty());
 }
 
 // --- End of the game ---------------------------------------------------------------------
 
-std::string frameRow(char left, char right) {
-  return std::string(1, left) + std::string(12, '\xCD') + std::string(1, right);
+// The result box as it stands: the full double frame, 14 cells wide, and the two texts.
+std::vector<PageText> resultBox(const std::string& first, const std::string& second) {
+  return {{36, 252, "╔════════════╗"},
+          {36, 266, "║"},
+          {153, 266, "║"},
+          {36, 280, "║"},
+          {153, 280, "║"},
+          {36, 294, "╚════════════╝"},
+          {63, 266, first},
+          {63, 280, second}};
 }
+
+constexpr Region kResultBoxCells{36, 239, 161, 294};
 
 TEST_F(GraphicsScreenTest, ResultsInvertTheirHeadingsAndStandInTheFullFrame) {
   struct Case {
@@ -462,6 +461,9 @@ TEST_F(GraphicsScreenTest, ResultsInvertTheirHeadingsAndStandInTheFullFrame) {
        "PLAYER O",
        "  WINS  "},
   };
+  const auto inside = [](const Region& r, int x, int y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     settings.opponentMode = c.opponent;
@@ -473,70 +475,42 @@ TEST_F(GraphicsScreenTest, ResultsInvertTheirHeadingsAndStandInTheFullFrame) {
     EXPECT_EQ(screen.waitingPhase(), 1);
     EXPECT_EQ(page().drawMode(), kModeDraw);
     // Inside the bands every pixel is turned over.
-    std::size_t bandPixels = 0;
     for (const Region& r : c.bands) {
       for (int y = r.top; y <= r.bottom; ++y) {
         for (int x = r.left; x <= r.right; ++x) {
           ASSERT_NE(bits().pixel(x, y), before.pixel(x, y)) << x << "," << y;
-          ++bandPixels;
         }
       }
     }
-    // The box: frame and texts, drawn over the blank panel.
-    SparePage box;
-    box.page.drawText(36, 252, frameRow('\xC9', '\xBB'));
-    for (const int y : {266, 280}) {
-      box.page.drawText(36, y, "\xBA");
-      box.page.drawText(153, y, "\xBA");
+    // The box stands over the blank panel, and nothing else changed.
+    EXPECT_TRUE(showsTexts(bits(), resultBox(c.first, c.second), before, kResultBoxCells));
+    for (const auto& [x, y] : differences(bits(), before)) {
+      bool explained = inside(kResultBoxCells, x, y);
+      for (const Region& r : c.bands) explained = explained || inside(r, x, y);
+      ASSERT_TRUE(explained) << x << "," << y;
     }
-    box.page.drawText(36, 294, frameRow('\xC8', '\xBC'));
-    box.page.drawText(63, 266, c.first);
-    box.page.drawText(63, 280, c.second);
-    EXPECT_TRUE(regionMatches(box, {36, 239, 161, 294}));
-    // Nothing else changed.
-    EXPECT_EQ(differences(bits(), before).size(),
-              bandPixels + differences(box.bits(), GraphicsBits{}, {36, 239, 161, 294}).size());
   }
 }
 
 TEST_F(GraphicsScreenTest, MatchResultReplacesTheTextsInTheSameFrame) {
   screen.showGameResult(GameResult::kResultX);
   screen.showMatchResult(kTurnX);
-  SparePage box;
-  box.page.drawText(36, 252, frameRow('\xC9', '\xBB'));
-  for (const int y : {266, 280}) {
-    box.page.drawText(36, y, "\xBA");
-    box.page.drawText(153, y, "\xBA");
-  }
-  box.page.drawText(36, 294, frameRow('\xC8', '\xBC'));
-  box.page.drawText(63, 266, " X WINS ");
-  box.page.drawText(63, 280, " MATCH  ");
-  EXPECT_TRUE(regionMatches(box, {36, 239, 161, 294}));
+  EXPECT_TRUE(
+      showsTexts(bits(), resultBox(" X WINS ", " MATCH  "), GraphicsBits{}, kResultBoxCells));
 }
 
 TEST_F(GraphicsScreenTest, RunningFrameGoesThroughFourPhasesAndStartsAgainAtOne) {
-  const std::string h(1, '\xCD');
-  const std::string v(1, '\xBA');
-  const std::string tl(1, '\xC9'), tr(1, '\xBB'), bl(1, '\xC8'), br(1, '\xBC');
-  const std::string pair = h + h;
+  // The double lines come and go in pairs, so the frame seems to run round the box.
   struct Phase {
     std::string top;
-    std::vector<std::string> sides;
+    std::string sides;  // left and right of the upper text row, then of the lower
     std::string bottom;
   };
   const std::vector<Phase> phases = {
-      {tl + "  " + pair + "  " + pair + "  " + pair + " ",
-       {v, " ", " ", v},
-       " " + pair + "  " + pair + "  " + pair + "  " + br},
-      {tl + h + "  " + pair + "  " + pair + "  " + h + tr,
-       {" ", " ", " ", " "},
-       bl + h + "  " + pair + "  " + pair + "  " + h + br},
-      {" " + pair + "  " + pair + "  " + pair + "  " + tr,
-       {" ", v, v, " "},
-       bl + "  " + pair + "  " + pair + "  " + pair + " "},
-      {"  " + pair + "  " + pair + "  " + pair + "  ",
-       {v, v, v, v},
-       "  " + pair + "  " + pair + "  " + pair + "  "},
+      {"╔  ══  ══  ══ ", "║  ║", " ══  ══  ══  ╝"},
+      {"╔═  ══  ══  ═╗", "    ", "╚═  ══  ══  ═╝"},
+      {" ══  ══  ══  ╗", " ║║ ", "╚  ══  ══  ══ "},
+      {"  ══  ══  ══  ", "║║║║", "  ══  ══  ══  "},
   };
   screen.showGameResult(GameResult::kResultCats);
   for (int round = 0; round < 2; ++round) {
@@ -544,18 +518,16 @@ TEST_F(GraphicsScreenTest, RunningFrameGoesThroughFourPhasesAndStartsAgainAtOne)
       SCOPED_TRACE("phase " + std::to_string(p + 1));
       ASSERT_EQ(screen.waitingPhase(), static_cast<int>(p + 1));
       screen.animateResultFrame();
-      SparePage frame;
-      frame.page.drawText(36, 252, phases[p].top);
-      const std::array<std::pair<int, int>, 4> sides = {
-          {{36, 266}, {153, 266}, {36, 280}, {153, 280}}};
-      for (std::size_t i = 0; i < 4; ++i) {
-        frame.page.drawText(sides[i].first, sides[i].second, phases[p].sides[i]);
-      }
-      frame.page.drawText(36, 294, phases[p].bottom);
-      EXPECT_TRUE(regionMatches(frame, {36, 239, 161, 252}));
-      EXPECT_TRUE(regionMatches(frame, {36, 281, 161, 294}));
-      EXPECT_TRUE(regionMatches(frame, {36, 253, 44, 280}));
-      EXPECT_TRUE(regionMatches(frame, {153, 253, 161, 280}));
+      EXPECT_EQ(testing_support::readText(bits(), 36, 252, 14), phases[p].top);
+      EXPECT_EQ(testing_support::readText(bits(), 36, 266, 1) +
+                    testing_support::readText(bits(), 153, 266, 1) +
+                    testing_support::readText(bits(), 36, 280, 1) +
+                    testing_support::readText(bits(), 153, 280, 1),
+                phases[p].sides);
+      EXPECT_EQ(testing_support::readText(bits(), 36, 294, 14), phases[p].bottom);
+      // The texts inside the frame stay as they were.
+      EXPECT_EQ(testing_support::readText(bits(), 63, 266, 8), "  CATS  ");
+      EXPECT_EQ(testing_support::readText(bits(), 63, 280, 8), "  GAME  ");
     }
   }
   // A new result starts its frame at the first phase again.
@@ -587,16 +559,13 @@ TEST_F(GraphicsScreenTest, OpeningEndsItsFifteenStepsInOrderAndIgnoresTheSpeed) 
 
 // --- The line cue's check marks ----------------------------------------------------------
 
-TEST_F(GraphicsScreenTest, LineChecksStandInARisingRowAndClearingTakesThemAll) {
-  for (int k = 1; k <= 3; ++k) screen.showLineCheck(k);
-  SparePage checks;
-  checks.page.drawText(36, 322, "\xFB ");
-  checks.page.drawText(54, 317, "\xFB ");
-  checks.page.drawText(72, 312, "\xFB ");
-  EXPECT_TRUE(pageMatches(checks.bits()));
-
-  screen.clearLineChecks();
-  EXPECT_TRUE(litPixels(bits()).empty());
+TEST_F(GraphicsScreenTest, LineChecksComeOneAtATimeInARisingRow) {
+  for (std::size_t k = 1; k <= 3; ++k) {
+    screen.showLineCheck(static_cast<int>(k));
+    EXPECT_TRUE(
+        showsTexts(bits(), std::vector<PageText>(kLineChecks.begin(), kLineChecks.begin() + k)))
+        << "check " << k;
+  }
 }
 
 }  // namespace

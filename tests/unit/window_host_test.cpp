@@ -6,119 +6,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
-#include "graphics/font.h"
 #include "graphics/graphics_page.h"
 
 namespace terno {
 namespace {
-
-std::uint32_t framePixel(const std::vector<std::uint32_t>& frame, int x, int y) {
-  return frame[y * kFrameWidth + x];
-}
-
-// The shades of one text cell's 9 x 14 pixels, by row and column within the cell.
-std::uint32_t cellPixel(const std::vector<std::uint32_t>& frame, int row, int column, int line,
-                        int x) {
-  return framePixel(frame, (column - 1) * kGlyphWidth + x, (row - 1) * kGlyphHeight + line);
-}
-
-bool glyphBit(std::uint8_t code, int line, int x) {
-  return (glyphFor(code)[line] & (0x100 >> x)) != 0;
-}
-
-TEST(WindowRendering, MonochromeAttributesLookAsOnTheMonitor) {
-  Display display;
-  struct Case {
-    const char* what;
-    std::uint8_t attribute;
-    std::uint32_t ink;
-    std::uint32_t paper;
-    bool underline;
-  };
-  const Case cases[] = {
-      {"7 normal", makeAttribute(7, 0, false), kShadeNormal, kShadeOff, false},
-      {"15 bright", makeAttribute(15, 0, false), kShadeBright, kShadeOff, false},
-      {"11 bright", makeAttribute(11, 0, false), kShadeBright, kShadeOff, false},
-      {"9 bright underlined", makeAttribute(9, 0, false), kShadeBright, kShadeOff, true},
-      {"0 on 7 reverse", makeAttribute(0, 7, false), kShadeOff, kShadeNormal, false},
-      {"30 bright blinking, lit phase", makeAttribute(14, 0, true), kShadeBright, kShadeOff, false},
-  };
-  int column = 1;
-  for (const Case& c : cases) display.text.at(3, column++) = TextCell{'H', c.attribute};
-  std::vector<std::uint32_t> frame;
-  renderDisplay(display, true, true, frame);
-  column = 1;
-  for (const Case& c : cases) {
-    for (int line = 0; line < kGlyphHeight; ++line) {
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        const bool inked = glyphBit('H', line, x) || (c.underline && line == 12);
-        ASSERT_EQ(cellPixel(frame, 3, column, line, x), inked ? c.ink : c.paper)
-            << c.what << " line " << line << " x " << x;
-      }
-    }
-    ++column;
-  }
-  // In the dark phase blinking text is gone and the rest stays.
-  renderDisplay(display, true, false, frame);
-  for (int line = 0; line < kGlyphHeight; ++line) {
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      EXPECT_EQ(cellPixel(frame, 3, 6, line, x), kShadeOff);
-      EXPECT_EQ(cellPixel(frame, 3, 2, line, x), glyphBit('H', line, x) ? kShadeBright : kShadeOff);
-    }
-  }
-}
-
-TEST(WindowRendering, TextCursorShowsItsScanLinesWhileLit) {
-  struct Case {
-    const char* what;
-    TextCursor cursor;
-    int firstLit;
-    int lastLit;
-  };
-  const Case cases[] = {
-      {"full-cell block", {true, 10, 40, 0, 13}, 0, 13},
-      {"underline", {true, 10, 40, 12, 13}, 12, 13},
-      {"hidden", {false, 10, 40, 0, 13}, -1, -1},
-  };
-  for (const Case& c : cases) {
-    Display display;
-    display.text.cursor = c.cursor;
-    std::vector<std::uint32_t> frame;
-    renderDisplay(display, true, true, frame);
-    for (int line = 0; line < kGlyphHeight; ++line) {
-      const bool lit = line >= c.firstLit && line <= c.lastLit;
-      for (int x = 0; x < kGlyphWidth; ++x) {
-        EXPECT_EQ(cellPixel(frame, 10, 40, line, x), lit ? kShadeNormal : kShadeOff)
-            << c.what << " line " << line;
-      }
-    }
-    // The cursor blinks: in its dark phase the cell is as the text has it.
-    renderDisplay(display, false, true, frame);
-    for (int line = 0; line < kGlyphHeight; ++line) {
-      EXPECT_EQ(cellPixel(frame, 10, 40, line, 0), kShadeOff) << c.what;
-    }
-  }
-}
-
-TEST(WindowRendering, GraphicsPageShowsEveryPixel) {
-  Display display;
-  GraphicsPage page(display);
-  page.graphicsOn();
-  page.moveTo(0, 0);
-  page.lineTo(719, 347);
-  page.drawText(36, 343, "Box Occupied");
-  std::vector<std::uint32_t> frame;
-  renderDisplay(display, true, true, frame);
-  for (int y = 0; y < kPageHeight; ++y) {
-    for (int x = 0; x < kPageWidth; ++x) {
-      ASSERT_EQ(framePixel(frame, x, y), page.pixel(x, y) ? kShadeBright : kShadeOff)
-          << x << "," << y;
-    }
-  }
-  EXPECT_EQ(framePixel(frame, 719, 349), kShadeOff);
-}
 
 // The host itself in SDL's dummy video driver: it opens, presents, reads its window back,
 // takes keys from SDL's event queue and ends on a closed window or a signal.

@@ -1,7 +1,7 @@
 #pragma once
 // Whole games on the headless host: a session of the text edition with the settings a test
-// chooses, a screen that notes every operation the core calls (at the virtual time it was
-// called), and a scripted player for each side who steers the cursor to its chosen cells.
+// chooses, its screen recorded (every call at the virtual time it was made) on its way to the
+// text screen, and a scripted player for each side who steers the cursor to its chosen cells.
 
 #include <gtest/gtest.h>
 
@@ -15,126 +15,10 @@
 #include "core/menus_from_game.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
+#include "support/recording_screen.h"
 #include "textscreen/text_edition_screen.h"
 
 namespace terno::testing_support {
-
-// One call of the edition screen, as text ("drawMark 5 1", "showStatus X STARTS|  GAME  ").
-struct ScreenCall {
-  HostTime at;
-  std::string call;
-};
-
-// The text edition's screen with a log of the calls made to it.
-class RecordingScreen final : public EditionScreen {
- public:
-  RecordingScreen(HeadlessHost& host, Console& console, const GameSettings& settings,
-                  GameState& state)
-      : host_(host), inner_state_(state), inner_(console, settings, state) {}
-
-  const std::vector<ScreenCall>& calls() const { return calls_; }
-  // The calls whose text starts with prefix, without their times.
-  std::vector<std::string> callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const ScreenCall& c : calls_) {
-      if (c.call.rfind(prefix, 0) == 0) found.push_back(c.call);
-    }
-    return found;
-  }
-  void clearCalls() { calls_.clear(); }
-
-  void enterGameScreen() override { note("enterGameScreen"), inner_.enterGameScreen(); }
-  void leaveGameScreen() override { note("leaveGameScreen"), inner_.leaveGameScreen(); }
-  void clearGameScreen() override { note("clearGameScreen"), inner_.clearGameScreen(); }
-  void drawIntro(const std::function<void(int)>& stepDone) override { inner_.drawIntro(stepDone); }
-  void drawGameScreen() override { note("drawGameScreen"), inner_.drawGameScreen(); }
-  void showCursor() override {
-    note("showCursor " + std::to_string(inner_state_.cursorCell));
-    inner_.showCursor();
-    cursorShown_ = inner_.cursorShown();
-  }
-  void hideCursor() override {
-    inner_.hideCursor();
-    cursorShown_ = inner_.cursorShown();
-  }
-  void drawMark(int cell, short mark) override {
-    note("drawMark " + std::to_string(cell) + " " + std::to_string(mark));
-    inner_.drawMark(cell, mark);
-  }
-  void setLineHighlight(const std::array<short, 3>& cells, bool on) override {
-    note("setLineHighlight " + std::to_string(cells[0]) + " " + std::to_string(cells[1]) + " " +
-         std::to_string(cells[2]) + (on ? " on" : " off"));
-    inner_.setLineHighlight(cells, on);
-  }
-  void showStatus(std::string_view first, std::optional<std::string_view> second) override {
-    note("showStatus " + std::string(first) + (second ? "|" + std::string(*second) : ""));
-    inner_.showStatus(first, second);
-  }
-  void clearStatus() override { note("clearStatus"), inner_.clearStatus(); }
-  void showLineCount(short side, int count) override {
-    note("showLineCount " + sideName(side) + " " + std::to_string(count));
-    inner_.showLineCount(side, count);
-  }
-  void swapTurnHighlight() override { note("swapTurnHighlight"), inner_.swapTurnHighlight(); }
-  void removeTurnHighlight() override { note("removeTurnHighlight"), inner_.removeTurnHighlight(); }
-  void showClockPanel(int secondsX, int secondsO) override {
-    note("showClockPanel " + std::to_string(secondsX) + " " + std::to_string(secondsO));
-    inner_.showClockPanel(secondsX, secondsO);
-  }
-  void showClock(short side, int seconds) override {
-    note("showClock " + sideName(side) + " " + std::to_string(seconds));
-    inner_.showClock(side, seconds);
-  }
-  void showTimeExpired() override { note("showTimeExpired"), inner_.showTimeExpired(); }
-  void clearClockPanel() override { note("clearClockPanel"), inner_.clearClockPanel(); }
-  void showPlaysPanel(int playsLeft) override {
-    note("showPlaysPanel " + std::to_string(playsLeft));
-    inner_.showPlaysPanel(playsLeft);
-  }
-  void showPlaysLeft(int playsLeft) override {
-    note("showPlaysLeft " + std::to_string(playsLeft));
-    inner_.showPlaysLeft(playsLeft);
-  }
-  void clearPlaysPanel() override { note("clearPlaysPanel"), inner_.clearPlaysPanel(); }
-  void showLineCheck(int k) override {
-    note("showLineCheck " + std::to_string(k));
-    inner_.showLineCheck(k);
-  }
-  void clearLineChecks() override { note("clearLineChecks"), inner_.clearLineChecks(); }
-  void showGamesWon(short side, int count) override {
-    note("showGamesWon " + sideName(side) + " " + std::to_string(count));
-    inner_.showGamesWon(side, count);
-  }
-  void showCatsGames(int count) override {
-    note("showCatsGames " + std::to_string(count));
-    inner_.showCatsGames(count);
-  }
-  void showGameResult(GameResult result) override {
-    static const char* const kNames[] = {"cats", "X", "O"};
-    note(std::string("showGameResult ") + kNames[static_cast<int>(result)]);
-    inner_.showGameResult(result);
-  }
-  void showMatchResult(short side) override {
-    note("showMatchResult " + sideName(side));
-    inner_.showMatchResult(side);
-  }
-  void clearPromptLines() override { note("clearPromptLines"), inner_.clearPromptLines(); }
-  void showTuneCheck(int k) override { inner_.showTuneCheck(k); }
-  void showStartPrompt(bool newMatch) override {
-    note(newMatch ? "showStartPrompt match" : "showStartPrompt game");
-    inner_.showStartPrompt(newMatch);
-  }
-  void animateResultFrame() override { inner_.animateResultFrame(); }
-
- private:
-  static std::string sideName(short side) { return side == kTurnX ? "X" : "O"; }
-  void note(std::string call) { calls_.push_back({host_.now(), std::move(call)}); }
-
-  HeadlessHost& host_;
-  const GameState& inner_state_;
-  TextEditionScreen inner_;
-  std::vector<ScreenCall> calls_;
-};
 
 // What a seated person does: plays the first empty cell of its list, or lets a move run out.
 inline constexpr int kLetTimeRunOut = 0;
@@ -152,7 +36,9 @@ class GameplaySession {
       : session(Edition::kText, host,
                 [this](Console& console, const GameSettings& settings,
                        GameState& state) -> std::unique_ptr<EditionScreen> {
-                  auto screen = std::make_unique<RecordingScreen>(host, console, settings, state);
+                  auto screen = std::make_unique<RecordingScreen>(
+                      state, std::make_unique<TextEditionScreen>(console, settings, state),
+                      [this] { return host.now(); });
                   recording = screen.get();
                   return screen;
                 },

@@ -1,4 +1,4 @@
-#include "graphics/font.h"
+#include "platform/font/font.h"
 
 namespace terno {
 namespace {

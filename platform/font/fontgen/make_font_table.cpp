@@ -8,7 +8,7 @@
 // is blank, except for the line-drawing codes 192 to 223, which repeat the eighth column so that
 // horizontal lines run on into the next cell, as on the PC's monochrome card.
 //
-// The output is C++ text for graphics/font.cpp: the table kGlyphs and the flags kHasGlyph. The
+// The output is C++ text for platform/font/font.cpp: the table kGlyphs and the flags kHasGlyph. The
 // program fails, naming the characters, when a character the game cannot do without is missing.
 
 #include <array>

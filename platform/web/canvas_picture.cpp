@@ -1,0 +1,113 @@
+#include "platform/web/canvas_picture.h"
+
+#include <algorithm>
+
+#include "platform/window/changed_rect.h"
+#include "platform/window/monochrome_render.h"
+
+namespace terno {
+namespace {
+
+// What blinks on the display: the cursor, and text with the blink attribute. Only the text
+// screen blinks; the page has neither.
+struct Blinking {
+  bool cursor = false;
+  bool text = false;
+};
+
+Blinking blinkingOn(const Display& display) {
+  if (display.mode != DisplayMode::kText) return {};
+  return Blinking{display.text.cursor.visible,
+                  std::any_of(display.text.cells.begin(), display.text.cells.end(),
+                              [](const TextCell& cell) { return cell.blinking(); })};
+}
+
+HostTime nextTurn(HostTime now, HostTime phase) {
+  return (now / phase + 1) * phase;
+}
+
+bool phaseOn(HostTime now, HostTime phase) {
+  return (now / phase) % 2 == 0;
+}
+
+// 0xRRGGBB as the canvas's bytes: red first, opaque.
+std::uint32_t canvasPixel(std::uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+constexpr std::uint32_t kBar = 0xFF000000u;
+
+}  // namespace
+
+std::optional<HostTime> CanvasPicture::nextBlinkChange(const Display& display, HostTime now) {
+  const Blinking blinking = blinkingOn(display);
+  std::optional<HostTime> next;
+  if (blinking.cursor) next = nextTurn(now, kCursorBlinkPhase);
+  if (blinking.text) {
+    const HostTime textTurn = nextTurn(now, kTextBlinkPhase);
+    next = next ? std::min(*next, textTurn) : textTurn;
+  }
+  return next;
+}
+
+void CanvasPicture::resize(int canvasWidth, int canvasHeight) {
+  canvasWidth_ = std::max(0, canvasWidth);
+  canvasHeight_ = std::max(0, canvasHeight);
+  canvas_.assign(static_cast<std::size_t>(canvasWidth_) * canvasHeight_, kBar);
+  picture_ = letterbox(WindowSize{canvasWidth_, canvasHeight_});
+}
+
+std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, int canvasWidth,
+                                                int canvasHeight) {
+  const bool cursorPhase = phaseOn(now, kCursorBlinkPhase);
+  const bool textPhase = phaseOn(now, kTextBlinkPhase);
+  const Blinking blinking = blinkingOn(display);
+  const bool blinkTurned = (blinking.cursor && cursorPhase != cursorPhaseShown_) ||
+                           (blinking.text && textPhase != textPhaseShown_);
+  const bool resized = canvasWidth != canvasWidth_ || canvasHeight != canvasHeight_;
+  if (drawn_ && !display.changed && !blinkTurned && !resized) return std::nullopt;
+
+  if (frame_.empty()) frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
+  renderDisplay(display, cursorPhase, textPhase, frame_);
+  display.changed = false;
+  cursorPhaseShown_ = cursorPhase;
+  textPhaseShown_ = textPhase;
+
+  bool whole = !drawn_ || resized;
+  if (resized) resize(canvasWidth, canvasHeight);
+  drawn_ = true;
+  const CanvasRect wholeCanvas{0, 0, canvasWidth_, canvasHeight_};
+  if (picture_.empty()) {
+    shown_ = frame_;
+    return whole && !canvas_.empty() ? std::optional(wholeCanvas) : std::nullopt;
+  }
+  const int sourceHeight = display.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
+  if (scaler_.fit(picture_.width, picture_.height, sourceHeight)) whole = true;
+
+  if (whole) {
+    shown_ = frame_;
+    copyRows(WindowRect{0, picture_.width - 1, 0, picture_.height - 1});
+    return wholeCanvas;
+  }
+  const std::optional<FrameRect> changed = changedRect(frame_, shown_);
+  if (!changed) return std::nullopt;  // drawn again, but the same picture
+  shown_ = frame_;
+  // Nothing to send when the change lies wholly below the page's rows.
+  const std::optional<WindowRect> reached = scaler_.reach(*changed);
+  if (!reached) return std::nullopt;
+  copyRows(*reached);
+  return CanvasRect{picture_.left + reached->firstX, picture_.top + reached->firstY,
+                    reached->lastX - reached->firstX + 1, reached->lastY - reached->firstY + 1};
+}
+
+void CanvasPicture::copyRows(const WindowRect& reached) {
+  row_.resize(static_cast<std::size_t>(reached.lastX - reached.firstX + 1));
+  for (int y = reached.firstY; y <= reached.lastY; ++y) {
+    scaler_.scaleRow(frame_, y, reached.firstX, reached.lastX, row_.data());
+    std::uint32_t* out = &canvas_[static_cast<std::size_t>(picture_.top + y) * canvasWidth_ +
+                                  static_cast<std::size_t>(picture_.left + reached.firstX)];
+    std::transform(row_.begin(), row_.end(), out, canvasPixel);
+  }
+}
+
+}  // namespace terno

@@ -1,0 +1,70 @@
+#pragma once
+// CanvasPicture: what the page's canvas shows, kept up to date with the display.
+//
+// The display is drawn as the graphics edition's window draws it: the monochrome monitor's
+// picture (monochrome_render.h), in the largest 4:3 rectangle of the canvas with black bars
+// round it (letterbox.h), scaled so that pixels stay crisp and evenly sized (scaler.h). The
+// canvas's backing store has one pixel per device pixel, so the browser shows these pixels as
+// they are and never smooths them.
+//
+// Only what changed is drawn again: an update that finds the display unchanged, no blink phase
+// turned and the canvas the same size gives nothing to draw, and otherwise gives the rectangle
+// of canvas pixels that differ (changed_rect.h). A waiting game therefore costs the page a draw
+// only when its cursor or its blinking text turns on or off. Pure, for the web host and its
+// native tests.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/host.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/scaler.h"
+
+namespace terno {
+
+// Canvas pixels, from the top left corner.
+struct CanvasRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const CanvasRect&, const CanvasRect&) = default;
+};
+
+class CanvasPicture {
+ public:
+  // Brings the picture up to date with the display as it looks at time `now` on a canvas of
+  // this size, and lowers display.changed. Gives the canvas pixels to draw again, or nothing
+  // when the canvas shows the picture already.
+  std::optional<CanvasRect> update(Display& display, HostTime now, int canvasWidth,
+                                   int canvasHeight);
+
+  // The canvas's pixels, row by row, as the canvas takes them: the bytes red, green, blue and
+  // opacity of each pixel in turn.
+  const std::vector<std::uint32_t>& pixels() const { return canvas_; }
+  int width() const { return canvasWidth_; }
+  int height() const { return canvasHeight_; }
+
+  // When the blink next turns something on or off, or nothing when nothing blinks.
+  static std::optional<HostTime> nextBlinkChange(const Display& display, HostTime now);
+
+ private:
+  void resize(int canvasWidth, int canvasHeight);
+  void copyRows(const WindowRect& reached);
+
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> shown_;  // the frame the canvas shows now
+  std::vector<std::uint32_t> canvas_;
+  std::vector<std::uint32_t> row_;
+  FrameScaler scaler_;
+  PictureRect picture_;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
+  bool drawn_ = false;
+  bool cursorPhaseShown_ = true;
+  bool textPhaseShown_ = true;
+};
+
+}  // namespace terno

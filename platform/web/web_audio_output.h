@@ -1,0 +1,49 @@
+#pragma once
+// WebAudioOutput: the speaker's tones through the browser's Web Audio.
+//
+// A browser lets a page make sound only after the player has pressed a key or clicked, so the
+// sound starts at the first of those (web_glue.js): the page makes its audio context then and
+// tells the output its sample rate, and from then on the tones sound. Until then, and in a
+// browser without Web Audio, tones are dropped; the game keeps its time all the same.
+//
+// The samples come from the same ToneStream as in the graphics edition's window, on the host
+// clock: the page asks for one buffer at a time, on the page's one thread, whenever the game
+// is waiting, as a sound device's thread would. The buffers are played by a script processor
+// node, which works on a page served from anywhere; an audio worklet would need the page to be
+// served with cross-origin isolation, which a plain file server does not give.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/tone_stream.h"
+#include "platform/audio_output.h"
+
+namespace terno {
+
+class WebAudioOutput final : public AudioOutput {
+ public:
+  // Has the page listen for the player's first key or click, which starts the sound.
+  static std::unique_ptr<WebAudioOutput> create();
+  ~WebAudioOutput() override;
+  WebAudioOutput(const WebAudioOutput&) = delete;  // the page holds a pointer to it
+  WebAudioOutput& operator=(const WebAudioOutput&) = delete;
+
+  void playTone(const Tone& tone) override;
+  void setClock(HostClock clock) override;
+
+  // For the page: the audio context runs at this rate from now on.
+  void started(int sampleRateHz);
+  // For the page: the next buffer of this many samples, -1..1, valid until the next call.
+  const float* fill(int frames);
+
+ private:
+  WebAudioOutput() = default;
+
+  HostClock clock_;
+  std::unique_ptr<ToneStream> stream_;
+  std::vector<std::int16_t> samples_;
+  std::vector<float> buffer_;
+};
+
+}  // namespace terno

@@ -1,0 +1,134 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+
+extern "C" {
+// web_glue.js
+void terno_web_draw(const void* pixels, int canvasWidth, int canvasHeight, int x, int y, int width,
+                    int height);
+int terno_web_chosen_edition();
+void terno_web_show_run(int running);
+void terno_web_toggle_full_screen();
+}
+
+namespace terno {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The canvas is drawn at most this often: an animation's steps in between are never seen.
+constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
+// A wait looks at the page (its size, the chosen edition) at least this often.
+constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
+// How often the page between two runs looks for the key or click that starts the next.
+constexpr HostTime kNextRunLook = std::chrono::milliseconds(50);
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
+  const WebKeyModifiers modifiers{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0,
+                                  event->metaKey != 0};
+  const bool keep =
+      static_cast<WebHost*>(host)->keyDown(event->code, event->key, modifiers, event->repeat != 0);
+  return keep ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void* host) {
+  static_cast<WebHost*>(host)->pointerDown();
+  return EM_FALSE;  // the canvas takes the focus as usual
+}
+
+}  // namespace
+
+WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
+  emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouseDown);
+}
+
+WebHost::~WebHost() {
+  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  releaseAudio();
+}
+
+PageEdition WebHost::chosenEdition() const {
+  return terno_web_chosen_edition() == 1 ? PageEdition::kGraphics : PageEdition::kText;
+}
+
+void WebHost::startRun(PageEdition edition) {
+  display_ = Display{};
+  running_ = edition;
+  inRun_ = true;
+  clicked_ = false;
+  while (readKey()) {
+  }
+  terno_web_show_run(1);
+}
+
+void WebHost::waitForNextRun() {
+  inRun_ = false;
+  present();
+  terno_web_show_run(0);
+  clicked_ = false;
+  while (readKey()) {
+  }
+  for (;;) {
+    sleepUntil(now() + kNextRunLook, true);
+    if (readKey() || clicked_ || chosenEdition() != running_) return;
+  }
+}
+
+bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers,
+                      bool repeat) {
+  const WebKeyMeaning meaning = translateWebKey(code, key, modifiers);
+  // A held F11 switches once, as in the graphics edition's window.
+  if (meaning.toggleFullScreen && !repeat) terno_web_toggle_full_screen();
+  if (meaning.key) queueKey(*meaning.key);
+  return meaning.keepFromBrowser();
+}
+
+void WebHost::readInput() {
+  // The keys are queued as their events come, while the game sleeps; what is left to look at
+  // is the page's choice of edition.
+  if (inRun_ && chosenEdition() != running_) {
+    inRun_ = false;
+    throw HostShutdown("another edition was chosen", 0);
+  }
+}
+
+void WebHost::present() {
+  int width = 0;
+  int height = 0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  const std::optional<CanvasRect> rect = picture_.update(display_, now(), width, height);
+  if (!rect) return;
+  terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
+                 rect->width, rect->height);
+  lastDrawTime_ = now();
+}
+
+void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  for (;;) {
+    if (inputEndsWait(wakeOnKey)) return;
+    HostTime current = now();
+    const bool due = current - lastDrawTime_ >= kFrameInterval;
+    if (due) present();
+    current = now();
+    const HostTime left = until - current;
+    HostTime sleep = pacer_.sleepFor(left);
+    if (sleep <= HostTime{0}) return;
+    sleep = std::min(sleep, kLongestSleep);
+    if (const auto blink = CanvasPicture::nextBlinkChange(display_, current)) {
+      sleep = std::min(sleep, *blink - current);
+    }
+    if (!due && display_.changed) sleep = std::min(sleep, lastDrawTime_ + kFrameInterval - current);
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(sleep).count();
+    const HostTime planned = current + std::chrono::milliseconds(milliseconds);
+    emscripten_sleep(static_cast<unsigned>(std::max<long long>(1, milliseconds)));
+    pacer_.overran(now() - planned);
+  }
+}
+
+}  // namespace terno
