@@ -11,14 +11,16 @@
 int main(int argc, char** argv) {
   using namespace terno;
   openClosedStandardDescriptors();
-  if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
-  return runProgram("terno", [] {
+  GameOptions options;
+  if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
+  return runProgram("terno", [&options] {
     TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial));
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {
                           return std::make_unique<TextEditionScreen>(console, settings, state);
                         });
+    session.context.options = options;
     session.run();
   });
 }
