@@ -118,13 +118,17 @@ help_files_test() {
   local terno="$prefix/$TERNO_PROGRAM_DIR/terno"
   start_shell 80 25
   run_in_pane "cd / && clear && '$terno'; echo terno-ended=\$?"
-  sleep 1.5
-  local screen
-  screen="$(tm capture-pane -p -t e2e)"
+  # Its first screen, or its end; on a busy machine either may take a while.
+  local screen i
+  for ((i = 0; i < 400; i++)); do
+    screen="$(tm capture-pane -p -t e2e)"
+    grep -q "GAME VARIATIONS\|terno-ended=" <<<"$screen" && break
+    sleep 0.05
+  done
   if grep -q "terno-ended=" <<<"$screen"; then
     fail "terno ended at start"
   fi
-  grep -q '[^[:space:]]' <<<"$screen" || fail "terno shows an empty screen"
+  grep -q "GAME VARIATIONS" <<<"$screen" || fail "terno did not reach its first screen"
   grep -qi 'TERNO[1-6]\.TXT' <<<"$screen" && fail "terno reports a help-file fault"
   local pid
   pid="$(program_pid "$terno")"
