@@ -122,10 +122,11 @@ help_files_test() {
   local screen i
   for ((i = 0; i < 400; i++)); do
     screen="$(tm capture-pane -p -t e2e)"
-    grep -q "GAME VARIATIONS\|terno-ended=" <<<"$screen" && break
+    # (The command line typed into the pane names terno-ended= too, with no status after it.)
+    grep -q "GAME VARIATIONS\|terno-ended=[0-9]" <<<"$screen" && break
     sleep 0.05
   done
-  if grep -q "terno-ended=" <<<"$screen"; then
+  if grep -q "terno-ended=[0-9]" <<<"$screen"; then
     fail "terno ended at start"
   fi
   grep -q "GAME VARIATIONS" <<<"$screen" || fail "terno did not reach its first screen"
