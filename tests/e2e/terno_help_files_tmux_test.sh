@@ -24,11 +24,15 @@ mkdir -p "$WORK/stray"
 printf '%s' "$BROKEN" >"$WORK/stray/TERNO1.TXT"
 
 # run_from_stray COMMAND: runs it where the stray file stands, until the game is up or over.
+# Each run's status line carries the run's number, so that the last run's, still on the screen
+# until the pane is cleared, is not taken for this one's.
+run=0
 run_from_stray() {
-  run_in_pane "clear; cd '$WORK/stray' && $1; echo exit-status=\$?"
+  run=$((run + 1))
+  run_in_pane "clear; cd '$WORK/stray' && $1; echo run-$run-exit-status=\$?"
   # (The command line itself shows "exit-status=$?"; the status comes as a digit.)
   for ((i = 0; i < 200; i++)); do
-    tm capture-pane -p -t e2e | grep -qE 'GAME VARIATIONS|exit-status=[0-9]' && return 0
+    tm capture-pane -p -t e2e | grep -qE "GAME VARIATIONS|run-$run-exit-status=[0-9]" && return 0
     sleep 0.05
   done
 }
@@ -41,12 +45,12 @@ starts() {
   [ -n "$pid" ] || fail "$1: no program to end"
   kill -TERM "$pid"
   wait_gone "$pid"
-  wait_for "exit-status=143"
+  wait_for "run-$run-exit-status=143"
 }
 # refuses WHAT COMMAND PATH: the game stops at once with a message naming the file by PATH.
 refuses() {
   run_from_stray "$2"
-  tm capture-pane -p -t e2e | grep -qF "exit-status=1" || fail "$1: not refused"
+  tm capture-pane -p -t e2e | grep -qF "run-$run-exit-status=1" || fail "$1: not refused"
   # The message is one line; the pane may wrap it.
   tm capture-pane -p -J -t e2e | grep -qF "terno: $3: the file ends before all its items were read" ||
     fail "$1: the message does not name $3"
