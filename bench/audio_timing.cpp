@@ -2,7 +2,7 @@
 // real clock: how long after the game plays a tone it is heard, how exactly each music string
 // starts after the last one's silence, and how often the device ran dry.
 //
-//   bench_audio_timing [--moves N] [--busy] [--output alsa|sdl]
+//   bench_audio_timing [--moves N] [--busy] [--ordinary] [--output alsa|sdl]
 //
 // The device is a plugin of the sound library's (clocked_sink.cpp, built beside this program)
 // that takes its samples as a card does and records each one at the time it was played. Both
@@ -11,7 +11,9 @@
 // opening notes, then for each move a few cursor clicks, the person's mark, a pause for the
 // computer (now and then long enough for the output to stop its device) and its mark, two line
 // cues, the move clock's notes and the game-over tune. --busy keeps every core busy meanwhile
-// with as many spinning threads as there are cores.
+// with as many spinning threads as there are cores. Both outputs ask for real-time priority for
+// their threads where the system allows it; --ordinary gives that right up first, as an
+// ordinary user has it not.
 //
 // The game shows a change on the screen when it next waits, which it does at once after
 // playing the cursor click: the click's delay from the moment it was played is the delay from
@@ -19,6 +21,9 @@
 // each such start is compared with the schedule (goal: within 1 ms). With TERNO_KEEP_RECORD
 // set in the environment the records are left in the temporary directory it names.
 
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +201,21 @@ class BusyMachine {
   std::vector<std::thread> spinners_;
 };
 
+// Gives up real-time scheduling for this process and its threads: no limit for it, and no
+// right to pass the limit.
+bool giveUpRealTime() {
+  const rlimit none{0, 0};
+  if (::setrlimit(RLIMIT_RTPRIO, &none) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned bit = 1u << (CAP_SYS_NICE % 32);
+  data[CAP_SYS_NICE / 32].effective &= ~bit;
+  data[CAP_SYS_NICE / 32].permitted &= ~bit;
+  data[CAP_SYS_NICE / 32].inheritable &= ~bit;
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // Points the sound library's default device at the sink, recording into `file`.
 void useSink(const std::filesystem::path& directory, const std::filesystem::path& file) {
   const std::filesystem::path config = directory / "asound.conf";
@@ -213,6 +233,7 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
   useSink(directory, file);
   std::unique_ptr<AudioOutput> output;
   std::string setup;
+  const AlsaAudioOutput* writer = nullptr;
   if (throughSdl) {
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);
     std::unique_ptr<SdlAudioOutput> sdl = SdlAudioOutput::open();
@@ -225,6 +246,7 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
     if (alsa) {
       setup = std::to_string(alsa->periodFrames()) + " frames a period, " +
               std::to_string(alsa->bufferFrames()) + " a buffer";
+      writer = alsa.get();
       output = std::move(alsa);
     }
   }
@@ -241,6 +263,10 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
     const BusyMachine machine(busy);
     BenchHost host(*output);
     playAGame(host, moves);
+    if (writer != nullptr) {
+      std::printf("%s writer: %s\n", name,
+                  writer->realTime() ? "real-time priority" : "ordinary priority");
+    }
     played = host.tones();
     hostStartNs = host.startNs();
     output.reset();
@@ -252,10 +278,32 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
   }
   const std::vector<Heard> heard = findTones(record.samples, record.rateHz);
   const double msPerSample = 1000.0 / record.rateHz;
-  // A tone is heard at the first run of sound that begins after it was played.
   const auto heardAtMs = [&](const Heard& run) {
     return (static_cast<double>(record.epochNs - hostStartNs) / 1e6) +
            static_cast<double>(run.firstSample) * msPerSample;
+  };
+  // The output's own delay: the shortest from a tone's playing to the first sound after it.
+  double delayMs = 1e9;
+  for (std::size_t k = 0, next = 0; k < played.size(); ++k) {
+    const double playedMs = static_cast<double>(played[k].tone.start.count()) / 1000.0;
+    while (next < heard.size() && heardAtMs(heard[next]) < playedMs - 0.5) ++next;
+    if (next < heard.size()) delayMs = std::min(delayMs, heardAtMs(heard[next]) - playedMs);
+  }
+  // Each tone is the sound that begins nearest to that delay after it was played; a tone cut
+  // in two by an underrun leaves a piece nearer to no tone.
+  const auto heardFor = [&](double playedMs, std::size_t& from) -> const Heard* {
+    const Heard* best = nullptr;
+    double bestApart = 20.0;  // ms: farther than that is no match
+    for (std::size_t j = from; j < heard.size(); ++j) {
+      const double apart = heardAtMs(heard[j]) - (playedMs + delayMs);
+      if (apart > bestApart) break;
+      if (std::abs(apart) < bestApart) {
+        bestApart = std::abs(apart);
+        best = &heard[j];
+        from = j + 1;
+      }
+    }
+    return best;
   };
   std::vector<double> clicks;
   std::vector<double> all;
@@ -268,9 +316,12 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
   const BenchHost::Played* previous = nullptr;
   for (const BenchHost::Played& tone : played) {
     const double playedMs = static_cast<double>(tone.tone.start.count()) / 1000.0;
-    while (next < heard.size() && heardAtMs(heard[next]) < playedMs - 0.5) ++next;
-    if (next == heard.size()) break;
-    const Heard& run = heard[next++];
+    const Heard* found = heardFor(playedMs, next);
+    if (found == nullptr) {
+      previous = nullptr;
+      continue;
+    }
+    const Heard& run = *found;
     ++matched;
     const double latency = heardAtMs(run) - playedMs;
     all.push_back(latency);
@@ -318,12 +369,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--busy") == 0) {
       busy = true;
+    } else if (std::strcmp(argv[i], "--ordinary") == 0) {
+      if (!terno::giveUpRealTime()) {
+        std::fprintf(stderr, "cannot give up real-time scheduling\n");
+        return 1;
+      }
     } else if (std::strcmp(argv[i], "--moves") == 0 && i + 1 < argc) {
       moves = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
       only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--moves N] [--busy] [--output alsa|sdl]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--moves N] [--busy] [--ordinary] [--output alsa|sdl]\n",
+                   argv[0]);
       return 64;
     }
   }

@@ -4,12 +4,12 @@
 // It behaves as a card does: once started, it takes one frame every 1/rate seconds from its
 // buffer, wakes a waiting writer when avail_min frames are free, and runs dry (an underrun: the
 // stream stops until it is prepared again) when the writer has not kept up. Every frame it
-// plays goes into a record file at the place of the moment it was played: after a 16-byte
-// header (the monotonic time of the record's first sample in nanoseconds, and the rate), frame
-// i of the record was heard at that time plus i / rate. Silence and the gaps in which the
-// device did not run read as zeros. Frames written but dropped before they were played are
-// not in the record. Each start, underrun and stop is a line of FILE.events ("start NS",
-// "underrun NS", "stop NS", monotonic nanoseconds), for counting.
+// plays goes into a record file, written when the device is closed, at the place of the moment
+// it was played: after a 16-byte header (the monotonic time of the record's first sample in
+// nanoseconds, and the rate), frame i of the record was heard at that time plus i / rate.
+// Silence and the gaps in which the device did not run read as zeros. Frames written but
+// dropped before they were played are not in the record. Each start, underrun and stop is a
+// line of FILE.events ("start NS", "underrun NS", "stop NS", monotonic nanoseconds).
 //
 // Loaded by the sound library from a configuration such as
 //   pcm_type.terno_clocked { lib "/path/to/libasound_module_pcm_terno_clocked.so" }
@@ -63,6 +63,7 @@ class ClockedSink {
   }
   ~ClockedSink() {
     if (running_) stop();
+    save();
     if (record_ >= 0) ::close(record_);
     if (timer_ >= 0) ::close(timer_);
   }
@@ -89,6 +90,7 @@ class ClockedSink {
     startNs_ = monotonicNs();
     baseFrame_ = (startNs_ - epochNs_) * kRateHz / kNanosecondsPerSecond;
     running_ = true;
+    heard_.push_back(Stretch{baseFrame_, {}});
     note("start", startNs_);
   }
 
@@ -154,16 +156,9 @@ class ClockedSink {
         static_cast<std::uint64_t>((monotonicNs() - startNs_) * kRateHz / kNanosecondsPerSecond);
     const std::uint64_t playable = std::min<std::uint64_t>(due, written_);
     if (playable > played_) {
-      const std::size_t count = static_cast<std::size_t>(playable - played_);
-      const std::vector<std::int16_t> frames(pending_.begin(),
-                                             pending_.begin() + static_cast<std::ptrdiff_t>(count));
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
-      const off_t at =
-          kHeaderBytes + static_cast<off_t>((baseFrame_ + static_cast<std::int64_t>(played_)) * 2);
-      if (at >= kHeaderBytes) {
-        [[maybe_unused]] const ssize_t put =
-            ::pwrite(record_, frames.data(), count * sizeof(std::int16_t), at);
-      }
+      const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(playable - played_);
+      heard_.back().frames.insert(heard_.back().frames.end(), pending_.begin(), end);
+      pending_.erase(pending_.begin(), end);
       played_ = playable;
     }
     // A card runs dry once it has played everything it was given.
@@ -177,12 +172,37 @@ class ClockedSink {
     return true;
   }
 
-  void note(const char* what, std::int64_t atNs) const {
+  void note(const char* what, std::int64_t atNs) { events_.push_back(Event{what, atNs}); }
+
+  // The record goes to its files only when the device is closed, so that no write to a disk
+  // holds up the writer while it plays.
+  void save() {
+    for (const Stretch& stretch : heard_) {
+      const off_t at = kHeaderBytes + static_cast<off_t>(stretch.firstFrame * 2);
+      if (at < kHeaderBytes || stretch.frames.empty()) continue;
+      [[maybe_unused]] const ssize_t put = ::pwrite(
+          record_, stretch.frames.data(), stretch.frames.size() * sizeof(std::int16_t), at);
+    }
+    heard_.clear();
+    if (events_.empty()) return;
     std::FILE* events = std::fopen(eventsPath_.c_str(), "ae");
     if (events == nullptr) return;
-    std::fprintf(events, "%s %lld\n", what, static_cast<long long>(atNs));
+    for (const Event& event : events_) {
+      std::fprintf(events, "%s %lld\n", event.what, static_cast<long long>(event.atNs));
+    }
     std::fclose(events);
+    events_.clear();
   }
+
+  // Frames heard one after another from a frame of the record on.
+  struct Stretch {
+    std::int64_t firstFrame = 0;
+    std::vector<std::int16_t> frames;
+  };
+  struct Event {
+    const char* what;
+    std::int64_t atNs;
+  };
 
   std::string eventsPath_;
   int record_ = -1;
@@ -197,6 +217,8 @@ class ClockedSink {
   std::uint64_t written_ = 0;
   std::uint64_t played_ = 0;
   std::deque<std::int16_t> pending_;
+  std::vector<Stretch> heard_;
+  std::vector<Event> events_;
 };
 
 struct Plugin {
