@@ -36,11 +36,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/sink_record.h"
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "sound/sound_cues.h"
@@ -121,35 +123,6 @@ void playAGame(BenchHost& host, int moves) {
   host.pause(std::chrono::milliseconds(800));
 }
 
-// What the sink heard: its samples from the monotonic time `epochNs` on, and its events.
-struct Record {
-  std::int64_t epochNs = 0;
-  int rateHz = 0;
-  std::vector<std::int16_t> samples;
-  int starts = 0;
-  int underruns = 0;
-};
-
-Record readRecord(const std::filesystem::path& file) {
-  Record record;
-  std::ifstream in(file, std::ios::binary);
-  std::int64_t header[2] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return record;
-  record.epochNs = header[0];
-  record.rateHz = static_cast<int>(header[1]);
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    record.samples.push_back(value);
-  }
-  std::ifstream events(file.string() + ".events");
-  for (std::string word; events >> word;) {
-    long long atNs = 0;
-    events >> atNs;
-    if (word == "start") ++record.starts;
-    if (word == "underrun") ++record.underruns;
-  }
-  return record;
-}
-
 struct Heard {
   std::int64_t firstSample = 0;
   std::int64_t endSample = 0;
@@ -216,29 +189,20 @@ bool giveUpRealTime() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// Points the sound library's default device at the sink, recording into `file`.
-void useSink(const std::filesystem::path& directory, const std::filesystem::path& file) {
-  const std::filesystem::path config = directory / "asound.conf";
-  std::ofstream out(config);
-  out << "pcm_type.terno_clocked { lib \"" << TERNO_CLOCKED_SINK << "\" }\n"
-      << "pcm.!default { type terno_clocked file \"" << file.string() << "\" }\n";
-  out.close();
-  ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
-}
-
 // Plays a game's sounds through one output and prints what was heard; false when it could not.
 bool measure(const char* name, bool throughSdl, const std::filesystem::path& directory, int moves,
              bool busy) {
   const std::filesystem::path file = directory / (std::string(name) + ".raw");
-  useSink(directory, file);
+  ::setenv("ALSA_CONFIG_PATH", bench::writeSinkConfiguration(directory, file).c_str(), 1);
   std::unique_ptr<AudioOutput> output;
   std::string setup;
-  const AlsaAudioOutput* writer = nullptr;
+  std::function<bool()> realTime;
   if (throughSdl) {
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);
     std::unique_ptr<SdlAudioOutput> sdl = SdlAudioOutput::open();
     if (sdl) {
       setup = std::to_string(sdl->bufferFrames()) + " frames a buffer";
+      realTime = [device = sdl.get()] { return device->realTime(); };
       output = std::move(sdl);
     }
   } else {
@@ -246,7 +210,7 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
     if (alsa) {
       setup = std::to_string(alsa->periodFrames()) + " frames a period, " +
               std::to_string(alsa->bufferFrames()) + " a buffer";
-      writer = alsa.get();
+      realTime = [device = alsa.get()] { return device->realTime(); };
       output = std::move(alsa);
     }
   }
@@ -263,15 +227,13 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
     const BusyMachine machine(busy);
     BenchHost host(*output);
     playAGame(host, moves);
-    if (writer != nullptr) {
-      std::printf("%s writer: %s\n", name,
-                  writer->realTime() ? "real-time priority" : "ordinary priority");
-    }
+    std::printf("%s output's thread: %s\n", name,
+                realTime() ? "real-time priority" : "ordinary priority");
     played = host.tones();
     hostStartNs = host.startNs();
     output.reset();
   }
-  const Record record = readRecord(file);
+  const bench::SinkRecord record = bench::readSinkRecord(file);
   if (record.rateHz <= 0) {
     std::printf("%s: nothing was recorded\n", name);
     return false;
@@ -354,8 +316,10 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
   std::printf("%s string starts: largest error %.3f ms (%d starts after a silence; goal 1 ms)\n",
               name, boundaryError, boundaries);
   std::printf("%s note lengths: largest error %.3f ms\n", name, lengthError);
-  std::printf("%s underruns: %d (the device was started %d times)%s\n", name, record.underruns,
-              record.starts, busy ? ", every core busy" : "");
+  std::printf(
+      "%s underruns: %d while sounding (the device was started %d times, and ran dry %d times "
+      "after a long silence)%s\n",
+      name, record.underruns, record.starts, record.dryInSilence, busy ? ", every core busy" : "");
   return matched == played.size() && heard.size() == played.size();
 }
 

@@ -9,7 +9,8 @@
 // nanoseconds, and the rate), frame i of the record was heard at that time plus i / rate.
 // Silence and the gaps in which the device did not run read as zeros. Frames written but
 // dropped before they were played are not in the record. Each start, underrun and stop is a
-// line of FILE.events ("start NS", "underrun NS", "stop NS", monotonic nanoseconds).
+// line of FILE.events: its name ("start", "underrun", "stop"), its monotonic time in nanoseconds
+// and, for an underrun, how many nanoseconds of silence the device had played before it.
 //
 // Loaded by the sound library from a configuration such as
 //   pcm_type.terno_clocked { lib "/path/to/libasound_module_pcm_terno_clocked.so" }
@@ -95,7 +96,7 @@ class ClockedSink {
   }
 
   void stop() {
-    update();
+    update(false);
     running_ = false;
     pending_.clear();  // dropped, never heard
     note("stop", monotonicNs());
@@ -150,13 +151,20 @@ class ClockedSink {
   snd_pcm_uframes_t free() const { return bufferFrames_ - (written_ - played_); }
 
   // Plays the frames whose time has come into the record; false when the device ran dry.
-  bool update() {
+  bool update(bool noteDry = true) {
     if (!running_) return true;
     const std::uint64_t due =
         static_cast<std::uint64_t>((monotonicNs() - startNs_) * kRateHz / kNanosecondsPerSecond);
     const std::uint64_t playable = std::min<std::uint64_t>(due, written_);
     if (playable > played_) {
       const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(playable - played_);
+      for (auto frame = pending_.begin(); frame != end; ++frame) {
+        if (*frame != 0)
+          lastSoundNs_ =
+              startNs_ + static_cast<std::int64_t>(
+                             (played_ + static_cast<std::uint64_t>(frame - pending_.begin())) *
+                             kNanosecondsPerSecond / kRateHz);
+      }
       heard_.back().frames.insert(heard_.back().frames.end(), pending_.begin(), end);
       pending_.erase(pending_.begin(), end);
       played_ = playable;
@@ -165,14 +173,19 @@ class ClockedSink {
     if (due >= written_) {
       running_ = false;
       dry_ = true;  // until the stream is prepared again
-      note("underrun",
-           startNs_ + static_cast<std::int64_t>(written_) * kNanosecondsPerSecond / kRateHz);
+      const std::int64_t dryNs =
+          startNs_ + static_cast<std::int64_t>(written_) * kNanosecondsPerSecond / kRateHz;
+      // Not when it is being stopped: a writer that stops writing first, as SDL does, has not
+      // let it run dry while it played.
+      if (noteDry) note("underrun", dryNs, dryNs - lastSoundNs_);
       return false;
     }
     return true;
   }
 
-  void note(const char* what, std::int64_t atNs) { events_.push_back(Event{what, atNs}); }
+  void note(const char* what, std::int64_t atNs, std::int64_t silentNs = 0) {
+    events_.push_back(Event{what, atNs, silentNs});
+  }
 
   // The record goes to its files only when the device is closed, so that no write to a disk
   // holds up the writer while it plays.
@@ -188,7 +201,8 @@ class ClockedSink {
     std::FILE* events = std::fopen(eventsPath_.c_str(), "ae");
     if (events == nullptr) return;
     for (const Event& event : events_) {
-      std::fprintf(events, "%s %lld\n", event.what, static_cast<long long>(event.atNs));
+      std::fprintf(events, "%s %lld %lld\n", event.what, static_cast<long long>(event.atNs),
+                   static_cast<long long>(event.silentNs));
     }
     std::fclose(events);
     events_.clear();
@@ -202,6 +216,7 @@ class ClockedSink {
   struct Event {
     const char* what;
     std::int64_t atNs;
+    std::int64_t silentNs;  // for how long nothing had been heard
   };
 
   std::string eventsPath_;
@@ -216,6 +231,7 @@ class ClockedSink {
   std::int64_t baseFrame_ = 0;
   std::uint64_t written_ = 0;
   std::uint64_t played_ = 0;
+  std::int64_t lastSoundNs_ = 0;
   std::deque<std::int16_t> pending_;
   std::vector<Stretch> heard_;
   std::vector<Event> events_;

@@ -1,8 +1,5 @@
 #include "platform/audio/alsa_audio_output.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/alsa_library.h"
+#include "platform/audio/real_time.h"
 #include "platform/audio/trial_open.h"
 
 namespace terno {
@@ -21,6 +19,9 @@ constexpr unsigned kWantedSampleRateHz = 48000;
 // the device runs dry. It wakes 333 times a second, but only while there is something to hear.
 constexpr unsigned kWantedPeriodsPerSecond = 333;
 constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
+// Where the writer cannot have real-time priority a busy machine holds it longer now and then:
+// room for four, a period more to spare, and a tone is heard about 15 ms after it is played.
+constexpr snd_pcm_uframes_t kPeriodsPerBufferUnhurried = 4;
 // After this long with nothing sounding or waiting to sound the device is stopped.
 constexpr std::chrono::milliseconds kPauseAfterSilence{500};
 // The writer asks for its periods on the device's steady clock: a margin just over the
@@ -30,16 +31,10 @@ constexpr HostTime kAlsaRenderMargin{3000};
 // device that has stopped taking samples.
 constexpr int kLongestWaitMs = 100;
 // A device that takes samples faster than it plays them (ALSA's null device, a file) would have
-// the writer spin. Once it has taken this much more sound than real time has passed, the writer
-// rests a period after each write, which a device that really plays never notices: it still
-// holds the rest of its buffer.
-constexpr std::chrono::milliseconds kMostAheadOfRealTime{500};
-
-// Where the system lets a program's threads go ahead of the others (a real-time limit, as
-// members of an audio group have), the writer asks to, at the low priority sound servers take,
-// so that a machine busy on every core cannot hold it past the two periods it has to spare.
-// It wakes for a few microseconds a period, and only while there is something to hear.
-constexpr int kRealTimePriority = 5;
+// the writer spin, and the samples run far ahead of the clock. Once it has taken this much more
+// sound than its buffer holds and real time has passed, the writer rests a period after each
+// write, which a device that really plays never notices: it holds no more than its buffer.
+constexpr std::chrono::milliseconds kMostAheadOfItsBuffer{5};
 
 // The sound library reports, for instance, every step of its failed search for a card; on a
 // terminal that would land in the middle of the game screen.
@@ -83,7 +78,8 @@ bool configure(const AlsaLibrary& alsa, snd_pcm_t* pcm, Parameters& parameters) 
     return false;
   }
   snd_pcm_uframes_t period = parameters.rateHz / kWantedPeriodsPerSecond;
-  snd_pcm_uframes_t buffer = period * kPeriodsPerBuffer;
+  snd_pcm_uframes_t buffer =
+      period * (realTimeAllowed() ? kPeriodsPerBuffer : kPeriodsPerBufferUnhurried);
   if (alsa.setPeriodSizeNear(pcm, hw, &period, nullptr) < 0 ||
       alsa.setBufferSizeNear(pcm, hw, &buffer) < 0 || alsa.hwParams(pcm, hw) < 0 ||
       alsa.getParams(pcm, &buffer, &period) < 0 || period == 0 || buffer < period) {
@@ -97,12 +93,6 @@ bool configure(const AlsaLibrary& alsa, snd_pcm_t* pcm, Parameters& parameters) 
   return sw != nullptr && alsa.swParamsCurrent(pcm, sw) >= 0 &&
          alsa.setStartThreshold(pcm, sw, buffer) >= 0 && alsa.setAvailMin(pcm, sw, period) >= 0 &&
          alsa.swParams(pcm, sw) >= 0;
-}
-
-bool preferRealTime() {
-  sched_param priority{};
-  priority.sched_priority = kRealTimePriority;
-  return ::pthread_setschedparam(::pthread_self(), SCHED_RR, &priority) == 0;
 }
 
 }  // namespace
@@ -211,6 +201,8 @@ AlsaAudioOutput::Segment AlsaAudioOutput::playSegment(std::span<const std::int16
   const int underrunsBefore = underruns_;
   const auto periodTime = std::chrono::microseconds(static_cast<std::int64_t>(periodFrames_) *
                                                     1'000'000 / stream_.sampleRateHz());
+  const auto bufferTime = std::chrono::microseconds(static_cast<std::int64_t>(bufferFrames_) *
+                                                    1'000'000 / stream_.sampleRateHz());
   std::span<const std::int16_t> pending = silence;
   const auto begun = std::chrono::steady_clock::now();
   std::int64_t framesWritten = 0;
@@ -236,7 +228,8 @@ AlsaAudioOutput::Segment AlsaAudioOutput::playSegment(std::span<const std::int16
       framesWritten += written;
       const auto soundWritten =
           std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
-      if (soundWritten - (std::chrono::steady_clock::now() - begun) > kMostAheadOfRealTime) {
+      if (soundWritten - (std::chrono::steady_clock::now() - begun) >
+          bufferTime + kMostAheadOfItsBuffer) {
         std::this_thread::sleep_for(periodTime);
       }
     } else if (written == -EAGAIN) {
