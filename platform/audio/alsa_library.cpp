@@ -18,7 +18,7 @@ bool find(void* library, const char* name, Function& function) {
 }
 
 std::optional<AlsaLibrary> load() {
-  void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  void* library = ::dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return std::nullopt;
   AlsaLibrary calls;
   const bool complete =
