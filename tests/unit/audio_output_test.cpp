@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -364,6 +365,55 @@ TEST(AlsaAudioOutput, TheDeviceStopsInASilenceAndStartsAgainForTheNextTone) {
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
   EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
+}
+
+// A writer held up longer than its device's buffer lasts lets the device run dry. It starts it
+// again behind the usual silence, so that the tones after it are heard as long after they are
+// played as the ones before, not later by all the time the device went without.
+TEST(AlsaAudioOutput, AfterAnUnderrunTheTonesAreHeardAsSoonAfterTheyArePlayedAsBefore) {
+  const SinkDevice sink;
+  std::unique_ptr<AlsaAudioOutput> output = AlsaAudioOutput::open("default");
+  ASSERT_NE(output, nullptr) << "the sink should always open";
+  const auto start = std::chrono::steady_clock::now();
+  // The writer asks the clock for the time as it fills each period: a clock that keeps it
+  // waiting once holds the writer up there, longer than the device's buffer lasts but not so
+  // long that the samples are tied to the clock again for having drifted.
+  std::atomic<bool> holdUp{false};
+  output->setClock([start, &holdUp] {
+    if (holdUp.exchange(false)) std::this_thread::sleep_for(milliseconds(16));
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  });
+  const auto now = [start] {
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  };
+  std::this_thread::sleep_for(milliseconds(50));
+  std::vector<HostTime> played;
+  const auto play = [&](double hz) {
+    played.push_back(now());
+    output->playTone(Tone{hz, played.back(), microseconds(54'688)});
+    std::this_thread::sleep_for(milliseconds(150));
+  };
+  play(523);
+  play(659);
+  holdUp = true;
+  play(784);
+  play(1047);
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_GE(output->underrunCount(), 1) << "the writer should have been held past its buffer";
+  output.reset();
+
+  const bench::SinkRecord record = sink.record();
+  const std::vector<HeardTone> heard = findTones(SinkDevice::levels(record), record.rateHz);
+  ASSERT_EQ(heard.size(), played.size());
+  const double startMs =
+      static_cast<double>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count() -
+          record.epochNs) /
+      1e6;
+  const auto delayMs = [&](std::size_t k) {
+    return heard[k].startMs - (startMs + static_cast<double>(played[k].count()) / 1000.0);
+  };
+  EXPECT_NEAR(delayMs(3), delayMs(0), 0.5) << "the tone after the underrun came late";
 }
 
 }  // namespace
