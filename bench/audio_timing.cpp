@@ -189,7 +189,8 @@ bool giveUpRealTime() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// Plays a game's sounds through one output and prints what was heard; false when it could not.
+// Plays a game's sounds through one output and prints what was heard; false when it could not,
+// or when a tone was not heard at all.
 bool measure(const char* name, bool throughSdl, const std::filesystem::path& directory, int moves,
              bool busy) {
   const std::filesystem::path file = directory / (std::string(name) + ".raw");
@@ -320,7 +321,8 @@ bool measure(const char* name, bool throughSdl, const std::filesystem::path& dir
       "%s underruns: %d while sounding (the device was started %d times, and ran dry %d times "
       "after a long silence)%s\n",
       name, record.underruns, record.starts, record.dryInSilence, busy ? ", every core busy" : "");
-  return matched == played.size() && heard.size() == played.size();
+  // A tone cut in two by an underrun leaves a piece over; that is counted above, not failed.
+  return matched == played.size();
 }
 
 }  // namespace
