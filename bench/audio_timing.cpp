@@ -1,16 +1,33 @@
-// Prints how closely the audio output keeps the speaker's note lengths, and its latency.
+// Prints how the two audio outputs sound a game's cues through a sound device that plays on the
+// real clock: how long after the game plays a tone it is heard, how exactly each music string
+// starts after the last one's silence, and how often the device ran dry.
 //
-//   bench_audio_timing [--device]
+//   bench_audio_timing [--moves N] [--busy] [--ordinary] [--output alsa|sdl]
 //
-// Every cue of the game is played in real time through the speaker and SDL's audio output, on
-// the disk driver, whose samples are read back: each heard note's length and its distance from
-// the note before are compared with the lengths the music strings ask for (goal: within 1 ms a
-// note). With --device the machine's own sound device is used instead; its samples cannot be
-// read back, so only the latency is printed.
+// The device is a plugin of the sound library's (clocked_sink.cpp, built beside this program)
+// that takes its samples as a card does and records each one at the time it was played. Both
+// outputs play into it in turn: terno's ALSA writer directly, and gterno's SDL output through
+// SDL's ALSA driver. The game's sounds are those of a short game played in real time: the
+// opening notes, then for each move a few cursor clicks, the person's mark, a pause for the
+// computer (now and then long enough for the output to stop its device) and its mark, two line
+// cues, the move clock's notes and the game-over tune. --busy keeps every core busy meanwhile
+// with as many spinning threads as there are cores. Both outputs ask for real-time priority for
+// their threads where the system allows it; --ordinary gives that right up first, as an
+// ordinary user has it not.
+//
+// The game shows a change on the screen when it next waits, which it does at once after
+// playing the cursor click: the click's delay from the moment it was played is the delay from
+// the screen change to the sound. A music string starts where the last one's silence ends;
+// each such start is compared with the schedule (goal: within 1 ms). With TERNO_KEEP_RECORD
+// set in the environment the records are left in the temporary directory it names.
 
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,72 +36,91 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "console/console.h"
+#include "bench/sink_record.h"
+#include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "sound/sound_cues.h"
-#include "textscreen/text_edition_screen.h"
 
 namespace terno {
 namespace {
 
-// The real clock, no screen and no keys: just enough machine for the speaker.
+using Clock = std::chrono::steady_clock;
+
+std::int64_t monotonicNs(Clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+// The real clock, no screen and no keys: just enough machine for the speaker. It keeps every
+// tone it is given, and what kind of sound it belongs to.
 class BenchHost final : public Host {
  public:
-  explicit BenchHost(SdlAudioOutput& audio) : audio_(audio) {
+  explicit BenchHost(AudioOutput& audio) : audio_(audio) {
     audio_.setClock([this] { return now(); });
   }
-  HostTime now() override {
-    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start_);
-  }
+  HostTime now() override { return std::chrono::duration_cast<HostTime>(Clock::now() - start_); }
   HostTime timeOfDayAtStart() override { return HostTime::zero(); }
-  void sleepUntil(HostTime until, bool) override {
-    std::this_thread::sleep_until(start_ + until);
-    const HostTime late = now() - until;
-    lateWakeMaxUs_ = std::max<long long>(lateWakeMaxUs_, late.count());
-    noteLead();
-  }
+  void sleepUntil(HostTime until, bool) override { std::this_thread::sleep_until(start_ + until); }
   std::optional<PcKey> readKey() override { return std::nullopt; }
   Display& display() override { return display_; }
   void playTone(const Tone& tone) override {
-    tones_.push_back(tone);
+    tones_.push_back(Played{tone, kind_});
     audio_.playTone(tone);
   }
 
-  const std::vector<Tone>& tones() const { return tones_; }
-  long long lateWakeMaxUs() const { return lateWakeMaxUs_; }
-  // How far behind the host clock the device was rendering, each time the program woke.
-  const std::vector<double>& leadsMs() const { return leadsMs_; }
+  struct Played {
+    Tone tone;
+    bool click = false;
+  };
+  void playingClicks(bool click) { kind_ = click; }
+  void pause(std::chrono::milliseconds length) { sleepUntil(now() + length, false); }
+  const std::vector<Played>& tones() const { return tones_; }
+  std::int64_t startNs() const { return monotonicNs(start_); }
 
  private:
-  void noteLead() {
-    const ToneStream::FillMark mark = audio_.lastCallback();
-    if (mark.position > 0) leadsMs_.push_back((mark.hostTime - mark.sampleTime).count() / 1000.0);
-  }
-
-  SdlAudioOutput& audio_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  AudioOutput& audio_;
+  Clock::time_point start_ = Clock::now();
   Display display_;
-  std::vector<Tone> tones_;
-  long long lateWakeMaxUs_ = 0;
-  std::vector<double> leadsMs_;
+  std::vector<Played> tones_;
+  bool kind_ = false;
 };
 
-// Every cue once, as the game plays them.
-void playEveryCue(SoundCues& cues, Speaker& speaker) {
-  for (int step = 0; step < 5; ++step) cues.playCursorClick();
-  cues.playMarkCue(kTurnX);
-  cues.playMarkCue(kTurnO);
+// The sounds of a short game, in real time.
+void playAGame(BenchHost& host, int moves) {
+  const GameSettings settings = GameSettings::startValues(Edition::kText);
+  Speaker speaker(host);
+  SoundCues cues(speaker, settings);
   const NoteMark noMark = [](int) {};
-  cues.playLineCue(kTurnX, noMark);
-  cues.playLineCue(kTurnO, noMark);
-  cues.playGameOverTune(noMark);
-  cues.playMoveWarning();
-  cues.playMoveTimeUp();
+  host.pause(std::chrono::milliseconds(700));
   for (int step = 1; step <= 15; ++step) cues.playOpeningNote(step);
+  host.pause(std::chrono::milliseconds(900));
+  for (int move = 0; move < moves; ++move) {
+    host.playingClicks(true);
+    for (int step = 0; step < 3; ++step) {
+      cues.playCursorClick();
+      host.pause(std::chrono::milliseconds(140 + 60 * step));
+    }
+    host.playingClicks(false);
+    cues.playMarkCue(kTurnX);
+    // The computer's walk: now shorter, now longer than the output's half second before it
+    // stops its device.
+    host.pause(std::chrono::milliseconds(move % 2 == 0 ? 300 : 900));
+    cues.playMarkCue(kTurnO);
+    if (move == moves / 2) cues.playLineCue(kTurnX, noMark);
+    if (move == moves - 1) cues.playLineCue(kTurnO, noMark);
+    host.pause(std::chrono::milliseconds(400));
+  }
+  cues.playMoveWarning();
+  host.pause(std::chrono::milliseconds(600));
+  cues.playMoveTimeUp();
+  cues.playGameOverTune(noMark);
   speaker.beep();
+  host.pause(std::chrono::milliseconds(800));
 }
 
 struct Heard {
@@ -107,111 +143,227 @@ std::vector<Heard> findTones(const std::vector<std::int16_t>& samples, int rateH
   return heard;
 }
 
-int run(bool useDevice) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("terno_audio_timing_" + std::to_string(::getpid()));
-  if (!useDevice) {
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  }
-  std::unique_ptr<SdlAudioOutput> audio = SdlAudioOutput::open();
-  if (!audio) {
-    std::printf("no audio device could be opened\n");
-    return 1;
-  }
-  const int rate = audio->sampleRateHz();
-  const int bufferFrames = audio->bufferFrames();
-  std::printf("audio: %d Hz, %d frames a buffer (%.1f ms), %s\n", rate, audio->bufferFrames(),
-              1000.0 * audio->bufferFrames() / rate, useDevice ? "sound device" : "disk driver");
+double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5)];
+}
 
-  std::vector<Tone> tones;
-  long long lateWakeMaxUs = 0;
-  std::vector<double> leads;
+// Keeps every core busy while it lives.
+class BusyMachine {
+ public:
+  explicit BusyMachine(bool busy) {
+    if (!busy) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+      spinners_.emplace_back([this] {
+        while (!stop_) {
+        }
+      });
+    }
+  }
+  ~BusyMachine() {
+    stop_ = true;
+    for (std::thread& spinner : spinners_) spinner.join();
+  }
+  BusyMachine(const BusyMachine&) = delete;  // owns its threads
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
+
+// Gives up real-time scheduling for this process and its threads: no limit for it, and no
+// right to pass the limit.
+bool giveUpRealTime() {
+  const rlimit none{0, 0};
+  if (::setrlimit(RLIMIT_RTPRIO, &none) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned bit = 1u << (CAP_SYS_NICE % 32);
+  data[CAP_SYS_NICE / 32].effective &= ~bit;
+  data[CAP_SYS_NICE / 32].permitted &= ~bit;
+  data[CAP_SYS_NICE / 32].inheritable &= ~bit;
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Plays a game's sounds through one output and prints what was heard; false when it could not,
+// or when a tone was not heard at all.
+bool measure(const char* name, bool throughSdl, const std::filesystem::path& directory, int moves,
+             bool busy) {
+  const std::filesystem::path file = directory / (std::string(name) + ".raw");
+  ::setenv("ALSA_CONFIG_PATH", bench::writeSinkConfiguration(directory, file).c_str(), 1);
+  std::unique_ptr<AudioOutput> output;
+  std::string setup;
+  std::function<bool()> realTime;
+  if (throughSdl) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::unique_ptr<SdlAudioOutput> sdl = SdlAudioOutput::open();
+    if (sdl) {
+      setup = std::to_string(sdl->bufferFrames()) + " frames a buffer";
+      realTime = [device = sdl.get()] { return device->realTime(); };
+      output = std::move(sdl);
+    }
+  } else {
+    std::unique_ptr<AlsaAudioOutput> alsa = AlsaAudioOutput::open("default");
+    if (alsa) {
+      setup = std::to_string(alsa->periodFrames()) + " frames a period, " +
+              std::to_string(alsa->bufferFrames()) + " a buffer";
+      realTime = [device = alsa.get()] { return device->realTime(); };
+      output = std::move(alsa);
+    }
+  }
+  std::printf("%s output: ", name);
+  if (!output) {
+    std::printf("the sink could not be opened\n");
+    return false;
+  }
+  std::printf("%s\n", setup.c_str());
+
+  std::vector<BenchHost::Played> played;
+  std::int64_t hostStartNs = 0;
   {
-    BenchHost host(*audio);
-    Console console(host, {});
-    GameSettings settings = GameSettings::startValues(Edition::kText);
-    GameState state;
-    Speaker speaker(host);
-    SoundCues cues(speaker, settings);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the device starts up
-    playEveryCue(cues, speaker);
-    host.sleepUntil(speaker.busyUntil() + audio->renderLead() * 3, false);
-    tones = host.tones();
-    lateWakeMaxUs = host.lateWakeMaxUs();
-    leads = host.leadsMs();
-    const int reanchors = audio->reanchorCount();
-    audio.reset();
-    std::printf("notes played: %zu, device timeline re-tied %d times\n", tones.size(), reanchors);
+    const BusyMachine machine(busy);
+    BenchHost host(*output);
+    playAGame(host, moves);
+    std::printf("%s output's thread: %s\n", name,
+                realTime() ? "real-time priority" : "ordinary priority");
+    played = host.tones();
+    hostStartNs = host.startNs();
+    output.reset();
   }
-  std::printf("program woke up to %.3f ms late from a wait\n", lateWakeMaxUs / 1000.0);
-
-  // The schedule the speaker made on the host clock: each note starts where the last ended.
-  double scheduleErrorMs = 0;
-  for (std::size_t k = 1; k < tones.size(); ++k) {
-    const HostTime gap = tones[k].start - tones[k - 1].start;
-    // A note's whole length is its sounding part and one seventh of that again (to a
-    // microsecond, as the sounding part is rounded).
-    const double wantedMs = std::round(tones[k - 1].length.count() * 8.0 / 7.0) / 1000.0;
-    scheduleErrorMs = std::max(scheduleErrorMs, std::abs(gap.count() / 1000.0 - wantedMs));
+  const bench::SinkRecord record = bench::readSinkRecord(file);
+  if (record.rateHz <= 0) {
+    std::printf("%s: nothing was recorded\n", name);
+    return false;
   }
-  std::printf("speaker schedule: largest note-start error %.3f ms\n", scheduleErrorMs);
-
-  std::sort(leads.begin(), leads.end());
-  if (!leads.empty()) {
-    const double bufferMs = 1000.0 * bufferFrames / rate;
-    const double medianMs = leads[leads.size() / 2];
-    std::printf(
-        "output latency: about %.1f ms (samples rendered %.1f ms behind the host clock, "
-        "median of %.1f..%.1f, then one device buffer of %.1f ms)\n",
-        medianMs + bufferMs, medianMs, leads.front(), leads.back(), bufferMs);
+  const std::vector<Heard> heard = findTones(record.samples, record.rateHz);
+  const double msPerSample = 1000.0 / record.rateHz;
+  const auto heardAtMs = [&](const Heard& run) {
+    return (static_cast<double>(record.epochNs - hostStartNs) / 1e6) +
+           static_cast<double>(run.firstSample) * msPerSample;
+  };
+  // The output's own delay: the shortest from a tone's playing to the first sound after it.
+  double delayMs = 1e9;
+  for (std::size_t k = 0, next = 0; k < played.size(); ++k) {
+    const double playedMs = static_cast<double>(played[k].tone.start.count()) / 1000.0;
+    while (next < heard.size() && heardAtMs(heard[next]) < playedMs - 0.5) ++next;
+    if (next < heard.size()) delayMs = std::min(delayMs, heardAtMs(heard[next]) - playedMs);
   }
-  if (useDevice) return 0;
-
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value);
+  // Each tone is the sound that begins nearest to that delay after it was played; a tone cut
+  // in two by an underrun leaves a piece nearer to no tone.
+  const auto heardFor = [&](double playedMs, std::size_t& from) -> const Heard* {
+    const Heard* best = nullptr;
+    double bestApart = 20.0;  // ms: farther than that is no match
+    for (std::size_t j = from; j < heard.size(); ++j) {
+      const double apart = heardAtMs(heard[j]) - (playedMs + delayMs);
+      if (apart > bestApart) break;
+      if (std::abs(apart) < bestApart) {
+        bestApart = std::abs(apart);
+        best = &heard[j];
+        from = j + 1;
+      }
+    }
+    return best;
+  };
+  std::vector<double> clicks;
+  std::vector<double> all;
+  double boundaryError = 0;
+  int boundaries = 0;
+  double lengthError = 0;
+  std::size_t next = 0;
+  std::size_t matched = 0;
+  const Heard* previousHeard = nullptr;
+  const BenchHost::Played* previous = nullptr;
+  for (const BenchHost::Played& tone : played) {
+    const double playedMs = static_cast<double>(tone.tone.start.count()) / 1000.0;
+    const Heard* found = heardFor(playedMs, next);
+    if (found == nullptr) {
+      previous = nullptr;
+      continue;
+    }
+    const Heard& run = *found;
+    ++matched;
+    const double latency = heardAtMs(run) - playedMs;
+    all.push_back(latency);
+    if (tone.click) clicks.push_back(latency);
+    lengthError = std::max(
+        lengthError, std::abs(static_cast<double>(run.endSample - run.firstSample) * msPerSample -
+                              static_cast<double>(tone.tone.length.count()) / 1000.0));
+    // Where a note starts as the last one's silence ends, the heard gap must be the scheduled.
+    if (previous != nullptr) {
+      const HostTime whole{static_cast<std::int64_t>(
+          std::llround(static_cast<double>(previous->tone.length.count()) * 8.0 / 7.0))};
+      const HostTime gap = tone.tone.start - previous->tone.start;
+      if (std::chrono::abs(gap - whole) <= HostTime{2}) {
+        const double heardGap =
+            static_cast<double>(run.firstSample - previousHeard->firstSample) * msPerSample;
+        boundaryError =
+            std::max(boundaryError, std::abs(heardGap - static_cast<double>(gap.count()) / 1000.0));
+        ++boundaries;
+      }
+    }
+    previous = &tone;
+    previousHeard = &run;
   }
-  std::filesystem::remove(file);
-  const std::vector<Heard> heard = findTones(samples, rate);
-  if (heard.size() != tones.size()) {
-    std::printf("heard %zu notes, expected %zu\n", heard.size(), tones.size());
-    return 1;
-  }
-  double lengthErrorMaxMs = 0;
-  double lengthErrorSumMs = 0;
-  double startErrorMaxMs = 0;
-  for (std::size_t k = 0; k < heard.size(); ++k) {
-    const double heardMs =
-        1000.0 * static_cast<double>(heard[k].endSample - heard[k].firstSample) / rate;
-    const double lengthError = std::abs(heardMs - tones[k].length.count() / 1000.0);
-    lengthErrorMaxMs = std::max(lengthErrorMaxMs, lengthError);
-    lengthErrorSumMs += lengthError;
-    if (k == 0) continue;
-    const double heardGapMs =
-        1000.0 * static_cast<double>(heard[k].firstSample - heard[k - 1].firstSample) / rate;
-    const double wantedGapMs = (tones[k].start - tones[k - 1].start).count() / 1000.0;
-    startErrorMaxMs = std::max(startErrorMaxMs, std::abs(heardGapMs - wantedGapMs));
-  }
-  std::printf("heard note lengths: largest error %.3f ms, mean %.3f ms (goal: within 1 ms)\n",
-              lengthErrorMaxMs, lengthErrorSumMs / static_cast<double>(heard.size()));
-  std::printf("heard note starts: largest error against the schedule %.3f ms\n", startErrorMaxMs);
-  return lengthErrorMaxMs <= 1.0 && startErrorMaxMs <= 1.0 ? 0 : 2;
+  std::printf("%s tones: %zu played, %zu heard, %zu matched\n", name, played.size(), heard.size(),
+              matched);
+  std::printf("%s click latency: median %.1f ms, slowest %.1f ms (%zu cursor clicks)\n", name,
+              percentile(clicks, 0.5), percentile(clicks, 1.0), clicks.size());
+  std::printf("%s tone latency: fastest %.1f ms, median %.1f ms, slowest %.1f ms (every tone)\n",
+              name, percentile(all, 0.0), percentile(all, 0.5), percentile(all, 1.0));
+  std::printf("%s string starts: largest error %.3f ms (%d starts after a silence; goal 1 ms)\n",
+              name, boundaryError, boundaries);
+  std::printf("%s note lengths: largest error %.3f ms\n", name, lengthError);
+  std::printf(
+      "%s underruns: %d while sounding (the device was started %d times, and ran dry %d times "
+      "after a long silence)%s\n",
+      name, record.underruns, record.starts, record.dryInSilence, busy ? ", every core busy" : "");
+  // A tone cut in two by an underrun leaves a piece over; that is counted above, not failed.
+  return matched == played.size();
 }
 
 }  // namespace
 }  // namespace terno
 
 int main(int argc, char** argv) {
-  bool useDevice = false;
+  int moves = 6;
+  bool busy = false;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--device") == 0) {
-      useDevice = true;
+    if (std::strcmp(argv[i], "--busy") == 0) {
+      busy = true;
+    } else if (std::strcmp(argv[i], "--ordinary") == 0) {
+      if (!terno::giveUpRealTime()) {
+        std::fprintf(stderr, "cannot give up real-time scheduling\n");
+        return 1;
+      }
+    } else if (std::strcmp(argv[i], "--moves") == 0 && i + 1 < argc) {
+      moves = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--device]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--moves N] [--busy] [--ordinary] [--output alsa|sdl]\n",
+                   argv[0]);
       return 64;
     }
   }
-  return terno::run(useDevice);
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("terno_audio_timing_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  bool heardAll = true;
+  if (only.empty() || only == "alsa") {
+    heardAll &= terno::measure("terno", false, directory, moves, busy);
+  }
+  if (only.empty() || only == "sdl") {
+    heardAll &= terno::measure("gterno", true, directory, moves, busy);
+  }
+  if (std::getenv("TERNO_KEEP_RECORD") == nullptr) {
+    std::filesystem::remove_all(directory);
+  } else {
+    std::printf("records kept in %s\n", directory.c_str());
+  }
+  return heardAll ? 0 : 1;
 }

@@ -4,10 +4,14 @@
 //
 // gterno runs on the X display in DISPLAY, or on an Xvfb of its own when there is none. The
 // start-up time runs from the start of the program to its window being shown. The CPU share is
-// read from /proc three times: while the title waits (its marquee moving); after Enter, when the
-// variations menu waits for a choice; and after two more Enters (fill the cube, five games) and
-// the opening animation, when the game waits for the player's first move with its cursor
-// blinking. --software makes SDL draw without OpenGL. Needs xdotool.
+// read from /proc four times: while the title waits (its marquee moving); after Enter, when the
+// variations menu waits for a choice; after two more Enters (fill the cube, five games) and the
+// opening animation, when the game waits for the player's first move with its cursor blinking;
+// and once the game has been played to its end, when the end-of-game prompt waits for S with
+// its frame running round the result. The game is played as the end-to-end test plays it: X
+// tries every cell in a fixed order by the keypad's digits and Enter, an occupied one only
+// saying so, while the computer answers. --software makes SDL draw without OpenGL. Needs
+// xdotool.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -88,6 +92,26 @@ Share cpuShare(pid_t pid, int seconds) {
           static_cast<double>(wakesAfter - wakesBefore) / wall};
 }
 
+// The keypad keys that take the cursor from the centre to a cell and mark it there.
+std::vector<std::string> cellKeys(int plane, int row, int column) {
+  std::vector<std::string> keys = {"xdotool", "key", "--delay", "40", "7"};
+  if (plane != 2) keys.emplace_back(plane == 1 ? "9" : "3");
+  if (row != 2) keys.emplace_back(row == 1 ? "8" : "2");
+  if (column != 2) keys.emplace_back(column == 1 ? "4" : "6");
+  keys.emplace_back("Return");
+  return keys;
+}
+
+// X tries every cell, in an order that makes lines likely; the cube is full at the end.
+void playTheGameOut() {
+  constexpr int kOrder[] = {111, 222, 333, 113, 331, 311, 133, 112, 121, 123, 132, 211, 213, 231,
+                            233, 313, 321, 323, 332, 212, 221, 223, 232, 122, 322, 312, 131};
+  for (const int cell : kOrder) {
+    run(cellKeys(cell / 100, cell / 10 % 10, cell % 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the computer answers
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +186,9 @@ int main(int argc, char** argv) {
   run({"xdotool", "key", "Return"});                     // games per match: five
   std::this_thread::sleep_for(std::chrono::seconds(8));  // the opening animation runs
   const Share move = cpuShare(pid, seconds);
+  playTheGameOut();
+  std::this_thread::sleep_for(std::chrono::seconds(8));  // the result, its tune, the prompt
+  const Share prompt = cpuShare(pid, seconds);
   const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
 
   std::printf("program:              %s%s\n", program, software ? " (software renderer)" : "");
@@ -173,8 +200,10 @@ int main(int argc, char** argv) {
                 menu.cpuPercent, menu.wakeUpsPerSecond, seconds);
     std::printf("cpu waiting a move:   %.2f %% of one core, %.1f wake-ups a second (over %d s)\n",
                 move.cpuPercent, move.wakeUpsPerSecond, seconds);
+    std::printf("cpu at the prompt:    %.2f %% of one core, %.1f wake-ups a second (over %d s)\n",
+                prompt.cpuPercent, prompt.wakeUpsPerSecond, seconds);
   } else {
-    std::printf("cpu at menu and move: not measured, the program ended\n");
+    std::printf("cpu at menu, move and prompt: not measured, the program ended\n");
   }
   std::printf("peak memory:          %s\n", statusField(pid, "VmHWM").c_str());
   std::printf("threads:              %s\n", statusField(pid, "Threads").c_str());

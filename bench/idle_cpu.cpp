@@ -1,5 +1,5 @@
 // Prints how often a program wakes up and how much CPU it uses while it waits for a key, and
-// its peak memory.
+// its peak and private memory.
 //
 //   bench_idle_cpu [--seconds N] [--enter N] [--settle S] [--cwd DIR] [--env NAME=VALUE]...
 //                  PROGRAM [ARGS...]
@@ -7,7 +7,9 @@
 // The program runs on a pseudo-terminal of 80 x 25 (its output is read and thrown away). After
 // a second to settle, Enter is pressed --enter times (to get through the opening menus into a
 // move), S more seconds pass (0.5 by default), then the program's CPU time and the voluntary
-// context switches of all its threads are read from /proc over --seconds of waiting.
+// context switches of all its threads are read from /proc over --seconds of waiting. Its peak
+// resident memory counts the pages of the shared libraries it touched; its private memory,
+// read at the end, does not.
 
 #include <pty.h>
 #include <sys/wait.h>
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
   std::printf("wake-ups a second:  %.1f (voluntary context switches of all threads)\n",
               static_cast<double>(wakesAfter - wakesBefore) / wall);
   std::printf("peak memory:        %s\n", peak.c_str());
+  std::printf("private memory:     %ld kB (now; not shared with other programs)\n",
+              bench::privateKiB(pid));
   std::printf("threads:            %s\n", statusField(pid, "Threads").c_str());
 
   kill(pid, SIGTERM);

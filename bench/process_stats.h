@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,20 @@ inline std::string statusField(pid_t pid, const std::string& name) {
     }
   }
   return "?";
+}
+
+// Memory of a process that no other process shares (the private pages of /proc/PID/smaps_rollup),
+// in KiB: its own heap, stacks and changed pages, without the shared libraries' pages that the
+// peak resident figure counts as well. -1 when it cannot be read.
+inline long privateKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  long total = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+      total = std::max(total, 0L) + std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return total;
 }
 
 }  // namespace bench

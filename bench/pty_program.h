@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -25,8 +26,10 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 class PtyProgram {
  public:
-  // Starts program (a path, or a name looked up in PATH) in directory (empty: this one).
-  PtyProgram(const std::string& program, const std::string& directory) {
+  // Starts program (a path, or a name looked up in PATH) in directory (empty: this one), with
+  // the environment's NAME=VALUE settings added.
+  PtyProgram(const std::string& program, const std::string& directory,
+             const std::vector<std::string>& environment = {}) {
     std::string resolved = program;
     char path[PATH_MAX];
     if (program.find('/') != std::string::npos && ::realpath(program.c_str(), path) != nullptr) {
@@ -40,6 +43,11 @@ class PtyProgram {
       ::setenv("TERM", "xterm-256color", 1);
       ::setenv("LANG", "C.UTF-8", 1);
       ::unsetenv("LC_ALL");
+      for (const std::string& setting : environment) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos) continue;
+        ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+      }
       ::execlp(resolved.c_str(), resolved.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }

@@ -1,20 +1,29 @@
 // Prints how terno behaves on a terminal: the time from start to its first screen, the time
 // from a key to the screen's answer, the bytes it writes per blink cycle of the cursor while it
-// waits, and its peak memory.
+// waits, and its peak memory; with --sound, the time from each cursor step's answer on the
+// screen to its click being heard.
 //
-//   bench_terminal [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] PROGRAM
+//   bench_terminal [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] [--sound] PROGRAM
 //
 // The program runs on a pseudo-terminal of 80 x 25 in a UTF-8 locale. Enter is pressed until
 // the board shows (its box characters come through), then the program is left to blink, and
 // then 4 and 6 (cursor left and right) are typed one at a time, each once the screen is quiet.
+// With --sound its default sound device is the clocked sink (clocked_sink.cpp), which records
+// when each sample was played; a click is heard at the first sound after the answer reached
+// the terminal.
 
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/pty_program.h"
+#include "bench/sink_record.h"
 
 namespace {
 
@@ -31,6 +40,7 @@ struct Options {
   int runs = 5;
   int keys = 40;
   int blinkSeconds = 6;
+  bool sound = false;
 };
 
 double percentile(std::vector<double> values, double fraction) {
@@ -98,7 +108,9 @@ void waitQuiet(PtyProgram& program, Milliseconds quiet) {
   }
 }
 
-void measureKeys(PtyProgram& program, int keys) {
+// When the answer to each key reached the terminal.
+std::vector<Clock::time_point> measureKeys(PtyProgram& program, int keys) {
+  std::vector<Clock::time_point> answers;
   std::vector<double> latencies;
   int unanswered = 0;
   for (int key = 0; key < keys; ++key) {
@@ -115,17 +127,53 @@ void measureKeys(PtyProgram& program, int keys) {
       continue;
     }
     latencies.push_back(Milliseconds(program.lastByte() - typed).count());
+    answers.push_back(program.lastByte());
     waitQuiet(program, Milliseconds(100));  // the rest of the answer, and the click
   }
   if (latencies.empty()) {
     std::printf("key to screen:            no answer to %d keys\n", keys);
-    return;
+    return answers;
   }
   std::printf(
       "key to screen:            median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms"
       " (%zu keys, %d unanswered)\n",
       percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1.0),
       latencies.size(), unanswered);
+  return answers;
+}
+
+// The first sound heard after each answer, within a tenth of a second.
+void reportClicks(const std::vector<Clock::time_point>& answers,
+                  const std::filesystem::path& record) {
+  const bench::SinkRecord heard = bench::readSinkRecord(record);
+  if (heard.rateHz <= 0) {
+    std::printf("screen to sound:          nothing was heard\n");
+    return;
+  }
+  std::vector<double> delays;
+  for (const Clock::time_point answer : answers) {
+    const std::int64_t answerNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(answer.time_since_epoch()).count();
+    const std::int64_t from =
+        std::max<std::int64_t>(0, (answerNs - heard.epochNs) * heard.rateHz / 1'000'000'000);
+    const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(heard.samples.size()),
+                                                   from + heard.rateHz / 10);
+    for (std::int64_t i = from; i < to; ++i) {
+      if (heard.samples[static_cast<std::size_t>(i)] == 0) continue;
+      // A tone's first sample is zero by its phase: it began one sample earlier.
+      delays.push_back(1000.0 * static_cast<double>(i - 1 - from) / heard.rateHz);
+      break;
+    }
+  }
+  if (delays.empty()) {
+    std::printf("screen to sound:          no click heard after %zu answers\n", answers.size());
+    return;
+  }
+  std::printf(
+      "screen to sound:          median %.1f ms, slowest %.1f ms (%zu of %zu cursor steps "
+      "heard; %d underruns while sounding)\n",
+      percentile(delays, 0.5), percentile(delays, 1.0), delays.size(), answers.size(),
+      heard.underruns);
 }
 
 }  // namespace
@@ -148,9 +196,14 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  if (at < argc - 1 && std::string(argv[at]) == "--sound") {
+    options.sound = true;
+    ++at;
+  }
   if (at != argc - 1) {
     std::fprintf(stderr,
-                 "usage: %s [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] PROGRAM\n",
+                 "usage: %s [--cwd DIR] [--runs N] [--keys N] [--blink-seconds N] [--sound] "
+                 "PROGRAM\n",
                  argv[0]);
     return 2;
   }
@@ -159,7 +212,16 @@ int main(int argc, char** argv) {
 
   measureStartUp(options);
 
-  PtyProgram program(options.program, options.directory);
+  const std::filesystem::path soundDirectory =
+      std::filesystem::temp_directory_path() / ("terno_bench_sound_" + std::to_string(::getpid()));
+  std::vector<std::string> environment;
+  if (options.sound) {
+    std::filesystem::create_directories(soundDirectory);
+    environment.push_back(
+        "ALSA_CONFIG_PATH=" +
+        bench::writeSinkConfiguration(soundDirectory, soundDirectory / "record").string());
+  }
+  PtyProgram program(options.program, options.directory, environment);
   if (!program.started()) {
     std::perror("forkpty");
     return 1;
@@ -170,8 +232,15 @@ int main(int argc, char** argv) {
   }
   program.drain(Milliseconds(1000));
   measureBlink(program, options.blinkSeconds);
-  measureKeys(program, options.keys);
+  const std::vector<Clock::time_point> answers = measureKeys(program, options.keys);
   const long peakKiB = program.stop();
-  if (peakKiB >= 0) std::printf("peak memory:              %ld KiB\n", peakKiB);
+  if (peakKiB >= 0) {
+    std::printf("peak memory:              %ld KiB%s\n", peakKiB,
+                options.sound ? " (the sink and its record in it)" : "");
+  }
+  if (options.sound) {
+    reportClicks(answers, soundDirectory / "record");
+    std::filesystem::remove_all(soundDirectory);
+  }
   return 0;
 }

@@ -69,7 +69,9 @@ same keyboard, until the cube is full, against the clock, or with a fixed
 number of plays, in matches of 5, 7 or 10 won games.]=])
 
 set(CPACK_DEBIAN_TERNO_PACKAGE_NAME terno)
-set(CPACK_DEBIAN_TERNO_PACKAGE_DEPENDS "terno-data (= ${TERNO_DEBIAN_VERSION})")
+# Both editions load the ALSA library only when a sound device is to be opened, so the library
+# is not among the ones the package tools find linked and is named here.
+set(CPACK_DEBIAN_TERNO_PACKAGE_DEPENDS "terno-data (= ${TERNO_DEBIAN_VERSION}), libasound2")
 set(CPACK_DEBIAN_TERNO_DESCRIPTION "three-dimensional noughts and crosses in a terminal
 ${terno_about}
 
@@ -78,7 +80,7 @@ of at least 80 x 25 characters with the game's tunes through ALSA, and
 hgcnote, a short notice on how to start the graphics edition.")
 
 set(CPACK_DEBIAN_GTERNO_PACKAGE_NAME gterno)
-set(CPACK_DEBIAN_GTERNO_PACKAGE_DEPENDS "terno-data (= ${TERNO_DEBIAN_VERSION})")
+set(CPACK_DEBIAN_GTERNO_PACKAGE_DEPENDS "terno-data (= ${TERNO_DEBIAN_VERSION}), libasound2")
 set(CPACK_DEBIAN_GTERNO_DESCRIPTION "three-dimensional noughts and crosses in a window
 ${terno_about}
 

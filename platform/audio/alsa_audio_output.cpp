@@ -1,13 +1,13 @@
 #include "platform/audio/alsa_audio_output.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <span>
 #include <vector>
 
+#include "platform/audio/alsa_library.h"
+#include "platform/audio/real_time.h"
 #include "platform/audio/trial_open.h"
 
 namespace terno {
@@ -19,6 +19,9 @@ constexpr unsigned kWantedSampleRateHz = 48000;
 // the device runs dry. It wakes 333 times a second, but only while there is something to hear.
 constexpr unsigned kWantedPeriodsPerSecond = 333;
 constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
+// Where the writer cannot have real-time priority a busy machine holds it longer now and then:
+// room for four, a period more to spare, and a tone is heard about 15 ms after it is played.
+constexpr snd_pcm_uframes_t kPeriodsPerBufferUnhurried = 4;
 // After this long with nothing sounding or waiting to sound the device is stopped.
 constexpr std::chrono::milliseconds kPauseAfterSilence{500};
 // The writer asks for its periods on the device's steady clock: a margin just over the
@@ -28,14 +31,33 @@ constexpr HostTime kAlsaRenderMargin{3000};
 // device that has stopped taking samples.
 constexpr int kLongestWaitMs = 100;
 // A device that takes samples faster than it plays them (ALSA's null device, a file) would have
-// the writer spin. Once it has taken this much more sound than real time has passed, the writer
-// rests a period after each write, which a device that really plays never notices: it still
-// holds the rest of its buffer.
-constexpr std::chrono::milliseconds kMostAheadOfRealTime{500};
+// the writer spin, and the samples run far ahead of the clock. Once it has taken this much more
+// sound than its buffer holds and real time has passed, the writer rests a period after each
+// write, which a device that really plays never notices: it holds no more than its buffer.
+constexpr std::chrono::milliseconds kMostAheadOfItsBuffer{5};
 
 // The sound library reports, for instance, every step of its failed search for a card; on a
 // terminal that would land in the middle of the game screen.
 void ignoreLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// The library's parameter blocks, freed with its own call.
+template <typename Block>
+class ParameterBlock {
+ public:
+  ParameterBlock(int (*allocate)(Block**), void (*release)(Block*)) : release_(release) {
+    if (allocate(&block_) < 0) block_ = nullptr;
+  }
+  ~ParameterBlock() {
+    if (block_ != nullptr) release_(block_);
+  }
+  ParameterBlock(const ParameterBlock&) = delete;  // owns the block
+  ParameterBlock& operator=(const ParameterBlock&) = delete;
+  Block* get() const { return block_; }
+
+ private:
+  Block* block_ = nullptr;
+  void (*release_)(Block*);
+};
 
 struct Parameters {
   unsigned rateHz = kWantedSampleRateHz;
@@ -45,55 +67,60 @@ struct Parameters {
 
 // 16-bit mono, interleaved writes, resampled by the library where the device wants another
 // rate; the device starts once its buffer is full and wakes the writer for each period.
-bool configure(snd_pcm_t* pcm, Parameters& parameters) {
-  snd_pcm_hw_params_t* hw = nullptr;
-  snd_pcm_hw_params_alloca(&hw);
-  if (snd_pcm_hw_params_any(pcm, hw) < 0 ||
-      snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
-      snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) < 0 ||
-      snd_pcm_hw_params_set_channels(pcm, hw, 1) < 0 ||
-      snd_pcm_hw_params_set_rate_resample(pcm, hw, 1) < 0 ||
-      snd_pcm_hw_params_set_rate_near(pcm, hw, &parameters.rateHz, nullptr) < 0) {
+bool configure(const AlsaLibrary& alsa, snd_pcm_t* pcm, Parameters& parameters) {
+  const ParameterBlock hwBlock(alsa.hwParamsMalloc, alsa.hwParamsFree);
+  snd_pcm_hw_params_t* hw = hwBlock.get();
+  if (hw == nullptr || alsa.hwParamsAny(pcm, hw) < 0 ||
+      alsa.setAccess(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+      alsa.setFormat(pcm, hw, SND_PCM_FORMAT_S16) < 0 || alsa.setChannels(pcm, hw, 1) < 0 ||
+      alsa.setRateResample(pcm, hw, 1) < 0 ||
+      alsa.setRateNear(pcm, hw, &parameters.rateHz, nullptr) < 0) {
     return false;
   }
   snd_pcm_uframes_t period = parameters.rateHz / kWantedPeriodsPerSecond;
-  snd_pcm_uframes_t buffer = period * kPeriodsPerBuffer;
-  if (snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) < 0 ||
-      snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) < 0 ||
-      snd_pcm_hw_params(pcm, hw) < 0 || snd_pcm_get_params(pcm, &buffer, &period) < 0 ||
-      period == 0 || buffer < period) {
+  snd_pcm_uframes_t buffer =
+      period * (realTimeAllowed() ? kPeriodsPerBuffer : kPeriodsPerBufferUnhurried);
+  if (alsa.setPeriodSizeNear(pcm, hw, &period, nullptr) < 0 ||
+      alsa.setBufferSizeNear(pcm, hw, &buffer) < 0 || alsa.hwParams(pcm, hw) < 0 ||
+      alsa.getParams(pcm, &buffer, &period) < 0 || period == 0 || buffer < period) {
     return false;
   }
   parameters.periodFrames = period;
   parameters.bufferFrames = buffer;
 
-  snd_pcm_sw_params_t* sw = nullptr;
-  snd_pcm_sw_params_alloca(&sw);
-  return snd_pcm_sw_params_current(pcm, sw) >= 0 &&
-         snd_pcm_sw_params_set_start_threshold(pcm, sw, buffer) >= 0 &&
-         snd_pcm_sw_params_set_avail_min(pcm, sw, period) >= 0 && snd_pcm_sw_params(pcm, sw) >= 0;
+  const ParameterBlock swBlock(alsa.swParamsMalloc, alsa.swParamsFree);
+  snd_pcm_sw_params_t* sw = swBlock.get();
+  return sw != nullptr && alsa.swParamsCurrent(pcm, sw) >= 0 &&
+         alsa.setStartThreshold(pcm, sw, buffer) >= 0 && alsa.setAvailMin(pcm, sw, period) >= 0 &&
+         alsa.swParams(pcm, sw) >= 0;
 }
 
 }  // namespace
 
 std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device) {
-  snd_lib_error_set_handler(&ignoreLibraryMessage);
+  const AlsaLibrary* alsa = alsaLibrary();
+  if (alsa == nullptr) return nullptr;
+  quietLibrary();
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking, so that a device another program holds fails at once instead of
   // holding the game up; the writer waits for room itself.
-  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-    snd_config_update_free_global();  // the configuration read in the search is not needed
+  if (alsa->open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    alsa->freeConfiguration();  // the configuration read in the search is not needed
     return nullptr;
   }
   Parameters parameters;
-  if (!configure(pcm, parameters)) {
-    snd_pcm_close(pcm);
-    snd_config_update_free_global();
+  if (!configure(*alsa, pcm, parameters)) {
+    alsa->close(pcm);
+    alsa->freeConfiguration();
     return nullptr;
   }
   return std::unique_ptr<AlsaAudioOutput>(new AlsaAudioOutput(
-      pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
+      *alsa, pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
       static_cast<int>(parameters.bufferFrames)));
+}
+
+void AlsaAudioOutput::quietLibrary() {
+  if (const AlsaLibrary* alsa = alsaLibrary()) alsa->setErrorHandler(&ignoreLibraryMessage);
 }
 
 bool AlsaAudioOutput::defaultDeviceAnswers(int cancelFd) {
@@ -105,9 +132,10 @@ std::unique_ptr<AudioOutput> AlsaAudioOutput::openAfterTrial(int cancelFd) {
   return open();
 }
 
-AlsaAudioOutput::AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames,
-                                 int bufferFrames)
-    : pcm_(pcm),
+AlsaAudioOutput::AlsaAudioOutput(const AlsaLibrary& alsa, snd_pcm_t* pcm, int sampleRateHz,
+                                 int periodFrames, int bufferFrames)
+    : alsa_(alsa),
+      pcm_(pcm),
       stream_(sampleRateHz, kAlsaRenderMargin),
       periodFrames_(periodFrames),
       bufferFrames_(bufferFrames),
@@ -120,9 +148,9 @@ AlsaAudioOutput::~AlsaAudioOutput() {
   }
   wake_.notify_all();
   writer_.join();
-  snd_pcm_drop(pcm_);
-  snd_pcm_close(pcm_);
-  snd_config_update_free_global();
+  alsa_.drop(pcm_);
+  alsa_.close(pcm_);
+  alsa_.freeConfiguration();
 }
 
 void AlsaAudioOutput::playTone(const Tone& tone) {
@@ -139,25 +167,25 @@ void AlsaAudioOutput::setClock(HostClock clock) {
 
 bool AlsaAudioOutput::recover(int error) {
   if (error == -EPIPE) ++underruns_;
-  return snd_pcm_recover(pcm_, error, 1) >= 0;
+  return alsa_.recover(pcm_, error, 1) >= 0;
 }
 
 bool AlsaAudioOutput::waitForRoom() {
   while (!stopping_) {
-    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    const snd_pcm_sframes_t room = alsa_.availUpdate(pcm_);
     if (room < 0) {
       if (!recover(static_cast<int>(room))) return false;
       continue;
     }
     if (room >= periodFrames_) return true;
-    const int waited = snd_pcm_wait(pcm_, kLongestWaitMs);
+    const int waited = alsa_.wait(pcm_, kLongestWaitMs);
     if (waited < 0 && !recover(waited)) return false;
   }
   return true;
 }
 
 bool AlsaAudioOutput::pauseUntilATone() {
-  snd_pcm_drop(pcm_);
+  alsa_.drop(pcm_);
   ++pauses_;
   {
     std::unique_lock lock(wakeMutex_);
@@ -165,63 +193,78 @@ bool AlsaAudioOutput::pauseUntilATone() {
   }
   if (stopping_) return false;
   stream_.restart();
-  return snd_pcm_prepare(pcm_) >= 0;
+  return alsa_.prepare(pcm_) >= 0;
+}
+
+AlsaAudioOutput::Segment AlsaAudioOutput::playSegment(std::span<const std::int16_t> silence,
+                                                      std::span<std::int16_t> period) {
+  const int underrunsBefore = underruns_;
+  const auto periodTime = std::chrono::microseconds(static_cast<std::int64_t>(periodFrames_) *
+                                                    1'000'000 / stream_.sampleRateHz());
+  const auto bufferTime = std::chrono::microseconds(static_cast<std::int64_t>(bufferFrames_) *
+                                                    1'000'000 / stream_.sampleRateHz());
+  std::span<const std::int16_t> pending = silence;
+  const auto begun = std::chrono::steady_clock::now();
+  std::int64_t framesWritten = 0;
+  auto lastSound = begun;
+  while (!stopping_) {
+    if (underruns_ != underrunsBefore) return Segment::kRanDry;
+    if (pending.empty()) {
+      if (!waitForRoom()) return Segment::kFailed;
+      if (stopping_) break;
+      if (underruns_ != underrunsBefore) return Segment::kRanDry;
+      const auto now = std::chrono::steady_clock::now();
+      if (!stream_.idle()) {
+        lastSound = now;
+      } else if (now - lastSound > kPauseAfterSilence) {
+        return Segment::kSilent;
+      }
+      stream_.fill(period);
+      pending = period;
+    }
+    const snd_pcm_sframes_t written = alsa_.writei(pcm_, pending.data(), pending.size());
+    if (written >= 0) {
+      pending = pending.subspan(static_cast<std::size_t>(written));
+      framesWritten += written;
+      const auto soundWritten =
+          std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
+      if (soundWritten - (std::chrono::steady_clock::now() - begun) >
+          bufferTime + kMostAheadOfItsBuffer) {
+        std::this_thread::sleep_for(periodTime);
+      }
+    } else if (written == -EAGAIN) {
+      if (!waitForRoom()) return Segment::kFailed;
+    } else if (!recover(static_cast<int>(written))) {
+      return Segment::kFailed;
+    }
+  }
+  return Segment::kStopping;
 }
 
 void AlsaAudioOutput::write() {
+  realTime_ = preferRealTime();
   // The buffer but one period starts out silent, so that each period is filled when the device
   // has just made room for it and then waits behind the same amount of sound every time.
   const std::vector<std::int16_t> silence(static_cast<std::size_t>(bufferFrames_ - periodFrames_));
   std::vector<std::int16_t> period(static_cast<std::size_t>(periodFrames_));
-  const auto periodTime = std::chrono::microseconds(static_cast<std::int64_t>(periodFrames_) *
-                                                    1'000'000 / stream_.sampleRateHz());
   // Nothing is heard at the start: the device starts with the first tone.
-  if (!pauseUntilATone()) {
-    writing_ = false;
-    return;
-  }
-  while (!stopping_) {
-    std::span<const std::int16_t> pending(silence);
-    auto begun = std::chrono::steady_clock::now();
-    std::int64_t framesWritten = 0;
-    auto lastSound = begun;
-    bool failed = false;
-    while (!stopping_) {
-      if (pending.empty()) {
-        if (!waitForRoom()) {
-          failed = true;
-          break;
-        }
-        if (stopping_) break;
-        const auto now = std::chrono::steady_clock::now();
-        if (!stream_.idle()) {
-          lastSound = now;
-        } else if (now - lastSound > kPauseAfterSilence) {
-          break;
-        }
-        stream_.fill(period);
-        pending = period;
-      }
-      const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pending.data(), pending.size());
-      if (written >= 0) {
-        pending = pending.subspan(static_cast<std::size_t>(written));
-        framesWritten += written;
-        const auto soundWritten =
-            std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
-        if (soundWritten - (std::chrono::steady_clock::now() - begun) > kMostAheadOfRealTime) {
-          std::this_thread::sleep_for(periodTime);
-        }
-      } else if (written == -EAGAIN) {
-        if (!waitForRoom()) {
-          failed = true;
-          break;
-        }
-      } else if (!recover(static_cast<int>(written))) {
-        failed = true;
+  bool going = pauseUntilATone();
+  while (going) {
+    switch (playSegment(silence, period)) {
+      case Segment::kSilent:
+        going = pauseUntilATone();
         break;
-      }
+      case Segment::kRanDry:
+        // The device starts again from empty, behind the same silence as after a pause, and
+        // the samples are tied to the clock afresh: what it missed is not made up by sounding
+        // everything after it later.
+        stream_.restart();
+        break;
+      case Segment::kStopping:
+      case Segment::kFailed:
+        going = false;
+        break;
     }
-    if (failed || stopping_ || !pauseUntilATone()) break;
   }
   writing_ = false;
 }

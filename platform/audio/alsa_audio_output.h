@@ -7,13 +7,16 @@
 // so that a tone is heard a few milliseconds after the game plays it. Once nothing has sounded
 // for a while the writer stops the device and sleeps until the next tone comes; it then starts
 // the device again behind the same amount of silence as ever, so that the tone keeps its place
-// on the host clock. A device that takes samples without ever making the writer wait is held to
-// the real clock. Where there is no device nothing opens and nothing is printed.
+// on the host clock; after an underrun it starts it again the same way. A device that takes
+// samples without ever making the writer wait is held to the real clock. The sound library is
+// loaded only when a device is opened (alsa_library.h). Where there is no device nothing opens
+// and nothing is printed.
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -23,6 +26,8 @@
 typedef struct _snd_pcm snd_pcm_t;  // as the sound library declares it
 
 namespace terno {
+
+struct AlsaLibrary;
 
 class AlsaAudioOutput final : public AudioOutput {
  public:
@@ -35,6 +40,9 @@ class AlsaAudioOutput final : public AudioOutput {
   static std::unique_ptr<AudioOutput> openAfterTrial(int cancelFd);
   // Whether the default device opens within kTrialOpenLimit, tried in a child process.
   static bool defaultDeviceAnswers(int cancelFd);
+  // Keeps the sound library's messages off the terminal, for a program that opens its devices
+  // through another library (SDL), which may report an underrun it got over.
+  static void quietLibrary();
   ~AlsaAudioOutput() override;
   AlsaAudioOutput(const AlsaAudioOutput&) = delete;  // the writer thread refers to it
   AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
@@ -55,10 +63,18 @@ class AlsaAudioOutput final : public AudioOutput {
   // Times the device ran dry while it played, and times it was stopped for want of sound.
   int underrunCount() const { return underruns_; }
   int pauseCount() const { return pauses_; }
+  // Whether the writer got the real-time priority it asks for where the system allows it.
+  bool realTime() const { return realTime_; }
 
  private:
-  AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames, int bufferFrames);
+  AlsaAudioOutput(const AlsaLibrary& alsa, snd_pcm_t* pcm, int sampleRateHz, int periodFrames,
+                  int bufferFrames);
+  // How a stretch of writing from a started device ended.
+  enum class Segment { kSilent, kRanDry, kStopping, kFailed };
   void write();
+  // Writes the silence ahead of the first period, then a period each time the device has room,
+  // until nothing has sounded for a while, the device runs dry, or it fails.
+  Segment playSegment(std::span<const std::int16_t> silence, std::span<std::int16_t> period);
   // Waits until the device has room for a period or stopping is asked for; false when the
   // device cannot go on.
   bool waitForRoom();
@@ -67,6 +83,7 @@ class AlsaAudioOutput final : public AudioOutput {
   // Gets over an error of the device; false when it cannot go on.
   bool recover(int error);
 
+  const AlsaLibrary& alsa_;
   snd_pcm_t* pcm_;
   ToneStream stream_;
   int periodFrames_;
@@ -75,6 +92,7 @@ class AlsaAudioOutput final : public AudioOutput {
   std::atomic<bool> writing_{true};
   std::atomic<int> underruns_{0};
   std::atomic<int> pauses_{0};
+  std::atomic<bool> realTime_{false};
   std::mutex wakeMutex_;
   std::condition_variable wake_;  // a tone came, or stopping is asked for
   std::thread writer_;            // last: it starts once everything it touches exists

@@ -4,20 +4,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string_view>
 
 #include "platform/audio/alsa_audio_output.h"
+#include "platform/audio/real_time.h"
 
 namespace terno {
 namespace {
 
 constexpr int kWantedSampleRateHz = 48000;
-// About 21 ms a buffer at 48 kHz: short enough to keep the sound with the screen, long enough
-// that the audio thread wakes rarely.
-constexpr int kWantedBufferFrames = 1024;
+// 2.7 ms a buffer at 48 kHz. SDL's ALSA driver keeps two of them in the device and fills the
+// next while it waits for room, so a tone is heard three buffers and the stream's margin after
+// the game plays it, about 13 ms; SDL's thread has one buffer to spare. It wakes 375 times a
+// second, but only while there is something to hear.
+constexpr int kWantedBufferFrames = 128;
+// Where the thread cannot have real-time priority, a busy machine holds it longer than that
+// now and then: twice as long a buffer, and a tone is heard about 21 ms after it is played.
+constexpr int kWantedBufferFramesUnhurried = 256;
+// A buffer is asked for when the device has room for one; more than this many buffers' time
+// after the last, the device has played all it held.
+constexpr int kBuffersHeld = 3;
+// After this long with nothing sounding or waiting to sound SDL's thread is held.
+constexpr std::chrono::milliseconds kRestAfterSilence{500};
 
 // ALSA and its plugins print on standard error when there is no sound card; on a terminal that
 // would land in the middle of the game screen. Standard error points at /dev/null while this
@@ -46,7 +58,7 @@ class QuietStandardError {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open() {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int bufferFrames) {
   std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());
 
   const QuietStandardError quiet;
@@ -55,7 +67,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open() {
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = kWantedBufferFrames;
+  wanted.samples = static_cast<Uint16>(bufferFrames > 0    ? bufferFrames
+                                       : realTimeAllowed() ? kWantedBufferFrames
+                                                           : kWantedBufferFramesUnhurried);
   wanted.callback = &SdlAudioOutput::callback;
   wanted.userdata = output.get();
   SDL_AudioSpec obtained{};
@@ -68,6 +82,12 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open() {
   }
   output->device_ = device;
   output->bufferFrames_ = obtained.samples;
+  output->bufferTime_ = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::microseconds(std::int64_t{obtained.samples} * 1'000'000 / obtained.freq));
+  output->lastSound_ = Clock::now();
+  // SDL's ALSA driver tells of the underrun it gets over after a rest.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string_view(driver) == "alsa") AlsaAudioOutput::quietLibrary();
   // The device starts paused: its thread calls back only once the stream exists.
   output->stream_ = std::make_unique<ToneStream>(obtained.freq);
   SDL_PauseAudioDevice(device, 0);
@@ -85,13 +105,22 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::openAfterTrial(int cancelFd) {
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (device_ == 0) return;
-  // Closing waits for the audio thread, which then never touches this object again.
+  {
+    const std::lock_guard lock(restMutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  // Closing waits for the audio thread, which then never touches this object again; a held
+  // callback would keep it from even starting.
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::playTone(const Tone& tone) {
   stream_->add(tone);
+  // Taken so that a callback about to rest cannot miss the tone.
+  { const std::lock_guard lock(restMutex_); }
+  wake_.notify_all();
 }
 
 void SdlAudioOutput::setClock(HostClock clock) {
@@ -99,9 +128,54 @@ void SdlAudioOutput::setClock(HostClock clock) {
 }
 
 void SdlAudioOutput::callback(void* self, std::uint8_t* stream, int bytes) {
-  static_cast<SdlAudioOutput*>(self)->stream_->fill(
+  static_cast<SdlAudioOutput*>(self)->fillBuffer(
       std::span(reinterpret_cast<std::int16_t*>(stream),
                 static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
+}
+
+void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
+  if (!priorityAsked_) {
+    // SDL raises its thread's priority only as far as a lower nice value, which does not keep
+    // a busy machine from holding it past the one buffer it has to spare.
+    realTime_ = preferRealTime();
+    priorityAsked_ = true;
+  }
+  Clock::time_point calledAt = Clock::now();
+  if (!stream_->idle()) {
+    lastSound_ = calledAt;
+  } else if (calledAt - lastSound_ > kRestAfterSilence) {
+    rest();
+    calledAt = Clock::now();
+    lastSound_ = calledAt;
+    lastReturn_.reset();
+    settling_ = true;
+  } else if (!settling_ && lastReturn_ && calledAt - *lastReturn_ > bufferTime_ * kBuffersHeld) {
+    // Called back so long after the last buffer that the device has run dry: it fills up again
+    // at once, as after a rest, and the samples are tied to the clock afresh, so that what it
+    // missed does not put everything after it later.
+    lastReturn_.reset();
+    settling_ = true;
+  }
+  if (settling_) {
+    // Called back at once after the last buffer: the device is still filling up.
+    const bool waited = lastReturn_ && calledAt - *lastReturn_ >= bufferTime_ / 2;
+    if (!waited) {
+      std::fill(samples.begin(), samples.end(), std::int16_t{0});
+      lastReturn_ = Clock::now();
+      return;
+    }
+    settling_ = false;
+    stream_->restart();
+  }
+  stream_->fill(samples);
+  lastReturn_ = Clock::now();
+}
+
+void SdlAudioOutput::rest() {
+  std::unique_lock lock(restMutex_);
+  if (closing_) return;
+  ++rests_;
+  wake_.wait(lock, [this] { return closing_ || !stream_->idle(); });
 }
 
 }  // namespace terno

@@ -78,12 +78,16 @@ reach_board() {
 
 # The pane's shell must be back in its normal line mode with echo, on the main screen.
 expect_terminal_restored() {
-  local what="$1"
+  local what="$1" modes="" i
   [ "$(tm display -p -t e2e '#{alternate_on}')" = "0" ] || fail "$what: still on the alternate screen"
-  tm send-keys -t e2e "clear; stty -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo)$' | tr '\n' ' '; echo" Enter
-  wait_for "icanon" 5
-  local modes
-  modes=$(tm capture-pane -p -t e2e | grep -E 'icanon' | tail -1)
+  # The line typed names the modes too: only the answer has them right after the colon.
+  tm send-keys -t e2e "clear; echo \"terminal-modes:\$(stty -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo)$' | tr '\n' ' ')\"" Enter
+  for ((i = 0; i < 100; i++)); do
+    modes=$(tm capture-pane -p -t e2e | grep -E 'terminal-modes:-?icanon' | tail -1 || true)
+    [ -n "$modes" ] && break
+    sleep 0.05
+  done
+  [ -n "$modes" ] || fail "$what: the shell did not answer with its terminal modes"
   echo "$modes" | grep -qw -- "-icanon" && fail "$what: line mode not restored ($modes)"
   echo "$modes" | grep -qw -- "-echo" && fail "$what: echo not restored ($modes)"
   return 0

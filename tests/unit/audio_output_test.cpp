@@ -1,19 +1,23 @@
-// The speaker's tones as samples: through the renderer directly, through SDL's disk driver as
-// the graphics edition's audio output writes them, and ALSA's output as far as a machine
-// without a sound card lets it go.
+// The speaker's tones as samples: through the renderer directly, through SDL to a device that
+// plays on the real clock as the graphics edition's audio output writes them, and ALSA's output
+// as far as a machine without a sound card lets it go.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/sink_record.h"
 #include "heard_tones.h"
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/background_audio_output.h"
@@ -138,36 +142,111 @@ class SdlEnvironment {
   std::string saved_;
 };
 
-TEST(SdlAudioOutput, TheDiskDriverGetsTheTonesAtTheirLengthsAndPitches) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("terno_audio_" + std::to_string(::getpid()));
-  const SdlEnvironment environment("disk");
-  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open();
-  ASSERT_NE(output, nullptr) << "the disk driver should always open";
-  const int rate = output->sampleRateHz();
+// The clocked sink (bench/clocked_sink.cpp) as the default device, for SDL through its ALSA
+// driver: a device that plays on the real clock, as a card does, and records what was heard.
+class SinkDevice {
+ public:
+  SinkDevice()
+      : directory_(std::filesystem::temp_directory_path() /
+                   ("terno_sink_" + std::to_string(::getpid()))),
+        sdl_("alsa") {
+    std::filesystem::create_directories(directory_);
+    if (const char* old = std::getenv("ALSA_CONFIG_PATH")) saved_ = old;
+    ::setenv("ALSA_CONFIG_PATH",
+             bench::writeSinkConfiguration(directory_, directory_ / "record").c_str(), 1);
+  }
+  ~SinkDevice() {
+    if (saved_) {
+      ::setenv("ALSA_CONFIG_PATH", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("ALSA_CONFIG_PATH");
+    }
+    std::filesystem::remove_all(directory_);
+  }
+  SinkDevice(const SinkDevice&) = delete;  // owns the directory
+  SinkDevice& operator=(const SinkDevice&) = delete;
 
+  // Once the output is closed.
+  bench::SinkRecord record() const { return bench::readSinkRecord(directory_ / "record"); }
+  static std::vector<float> levels(const bench::SinkRecord& record) {
+    std::vector<float> samples;
+    for (const std::int16_t value : record.samples) samples.push_back(value / 32767.0f);
+    return samples;
+  }
+
+ private:
+  std::filesystem::path directory_;
+  SdlEnvironment sdl_;
+  std::optional<std::string> saved_;
+};
+
+HostClock steadyClockFromNow() {
   const auto start = std::chrono::steady_clock::now();
-  const auto clock = [start] {
+  return [start] {
     return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
   };
+}
+
+TEST(SdlAudioOutput, ADeviceOnTheRealClockGetsTheTonesAtTheirLengthsPitchesAndPlaces) {
+  const SinkDevice sink;
+  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open();
+  ASSERT_NE(output, nullptr) << "the sink should always open";
+  const HostClock clock = steadyClockFromNow();
   output->setClock(clock);
-  std::this_thread::sleep_for(milliseconds(60));  // let the device's timeline settle on ours
+  std::this_thread::sleep_for(milliseconds(60));  // the device fills up and settles
   const HostTime first = clock();
   output->playTone(Tone{523, first, microseconds(218'750)});
   output->playTone(Tone{784, first + milliseconds(250), microseconds(54'688)});
-  std::this_thread::sleep_for(milliseconds(250 + 55) + output->renderLead() * 2 +
+  std::this_thread::sleep_for(milliseconds(250 + 55) + output->renderLead() * 4 +
                               milliseconds(100));
   output.reset();
 
-  const std::vector<float> samples = takeSamples(file);
-  const std::vector<HeardTone> heard = findTones(samples, rate);
+  const bench::SinkRecord record = sink.record();
+  const std::vector<HeardTone> heard = findTones(SinkDevice::levels(record), record.rateHz);
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
   EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
   EXPECT_NEAR(heard[1].startMs - heard[0].startMs, 250, 0.1);
   EXPECT_NEAR(heard[0].frequencyHz, 523, 6);
   EXPECT_NEAR(heard[1].frequencyHz, 784, 25);
+}
+
+// After a silence SDL's thread is held instead of streaming silence, and the device runs dry;
+// the next tones come out whole, each in its place after the last, however the device filled
+// up again.
+TEST(SdlAudioOutput, TheThreadRestsInASilenceAndTheNextTonesKeepTheirPlaces) {
+  const SinkDevice sink;
+  // Long buffers: a device that fills them at once when it starts again would be rendering
+  // well ahead of the clock, and a tone played at its time would come late.
+  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open(1024);
+  ASSERT_NE(output, nullptr);
+  const HostClock clock = steadyClockFromNow();
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(60));
+  output->playTone(Tone{523, clock(), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(1200));
+  EXPECT_GE(output->restCount(), 1);
+  // As the speaker plays a music string: each note when the last one's silence ends.
+  const HostTime second = clock();
+  const auto playAtItsTime = [&](const Tone& tone) {
+    while (clock() < tone.start) std::this_thread::sleep_for(microseconds(100));
+    output->playTone(tone);
+  };
+  playAtItsTime(Tone{784, second, microseconds(27'344)});
+  playAtItsTime(Tone{1047, second + microseconds(31'250), microseconds(27'344)});
+  playAtItsTime(Tone{784, second + microseconds(62'500), microseconds(218'750)});
+  std::this_thread::sleep_for(milliseconds(300) + output->renderLead() * 4);
+  output.reset();
+
+  const bench::SinkRecord record = sink.record();
+  EXPECT_GE(record.dryInSilence, 1) << "the device should have run dry in the silence";
+  EXPECT_EQ(record.underruns, 0);
+  const std::vector<HeardTone> heard = findTones(SinkDevice::levels(record), record.rateHz);
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_NEAR(heard[1].lengthMs, 27.344, 0.1);
+  EXPECT_NEAR(heard[2].startMs - heard[1].startMs, 31.25, 0.1);
+  EXPECT_NEAR(heard[3].startMs - heard[1].startMs, 62.5, 0.1);
+  EXPECT_NEAR(heard[3].lengthMs, 218.75, 0.1);
 }
 
 TEST(SdlAudioOutput, WithoutADeviceThereIsNoOutputAndNothingOnStandardError) {
@@ -279,14 +358,62 @@ TEST(AlsaAudioOutput, TheDeviceStopsInASilenceAndStartsAgainForTheNextTone) {
   output.reset();
 
   const std::vector<float> samples = takeSamples(file);
-  // Two tones and the silence up to each pause, written up to half a second ahead on this
-  // device: less than the two seconds that passed, which a writer that never stops would have
-  // written, and half a second more.
+  // Two tones and the silence up to each pause, written a little ahead on this device: less
+  // than the two seconds that passed, which a writer that never stops would have written.
   EXPECT_LT(static_cast<double>(samples.size()) / rate, 2.0);
   const std::vector<HeardTone> heard = findTones(samples, rate);
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
   EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
+}
+
+// A writer held up longer than its device's buffer lasts lets the device run dry. It starts it
+// again behind the usual silence, so that the tones after it are heard as long after they are
+// played as the ones before, not later by all the time the device went without.
+TEST(AlsaAudioOutput, AfterAnUnderrunTheTonesAreHeardAsSoonAfterTheyArePlayedAsBefore) {
+  const SinkDevice sink;
+  std::unique_ptr<AlsaAudioOutput> output = AlsaAudioOutput::open("default");
+  ASSERT_NE(output, nullptr) << "the sink should always open";
+  const auto start = std::chrono::steady_clock::now();
+  // The writer asks the clock for the time as it fills each period: a clock that keeps it
+  // waiting once holds the writer up there, longer than the device's buffer lasts but not so
+  // long that the samples are tied to the clock again for having drifted.
+  std::atomic<bool> holdUp{false};
+  output->setClock([start, &holdUp] {
+    if (holdUp.exchange(false)) std::this_thread::sleep_for(milliseconds(16));
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  });
+  const auto now = [start] {
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  };
+  std::this_thread::sleep_for(milliseconds(50));
+  std::vector<HostTime> played;
+  const auto play = [&](double hz) {
+    played.push_back(now());
+    output->playTone(Tone{hz, played.back(), microseconds(54'688)});
+    std::this_thread::sleep_for(milliseconds(150));
+  };
+  play(523);
+  play(659);
+  holdUp = true;
+  play(784);
+  play(1047);
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_GE(output->underrunCount(), 1) << "the writer should have been held past its buffer";
+  output.reset();
+
+  const bench::SinkRecord record = sink.record();
+  const std::vector<HeardTone> heard = findTones(SinkDevice::levels(record), record.rateHz);
+  ASSERT_EQ(heard.size(), played.size());
+  const double startMs =
+      static_cast<double>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count() -
+          record.epochNs) /
+      1e6;
+  const auto delayMs = [&](std::size_t k) {
+    return heard[k].startMs - (startMs + static_cast<double>(played[k].count()) / 1000.0);
+  };
+  EXPECT_NEAR(delayMs(3), delayMs(0), 0.5) << "the tone after the underrun came late";
 }
 
 }  // namespace
