@@ -193,7 +193,20 @@ std::optional<PcKey> RealHost::readKey() {
   if (keys_.empty()) return std::nullopt;
   const PcKey key = keys_.front();
   keys_.pop_front();
+  if (key == kPointerKey) takePointerPress();
   return key;
+}
+
+void RealHost::queuePointerPress(const PointerPress& press) {
+  keys_.push_back(kPointerKey);
+  pointerPresses_.push_back(press);
+}
+
+void RealHost::takePointerPress() {
+  lastPointerPress_.reset();
+  if (pointerPresses_.empty()) return;
+  lastPointerPress_ = pointerPresses_.front();
+  pointerPresses_.pop_front();
 }
 
 void RealHost::playTone(const Tone& tone) {

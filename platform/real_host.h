@@ -33,6 +33,7 @@ class RealHost : public Host {
   // The next key, after asking the input at most once a millisecond: a batch of polling passes
   // comes within microseconds, and one look at the input serves it.
   std::optional<PcKey> readKey() final;
+  std::optional<PointerPress> lastPointerPress() final { return lastPointerPress_; }
   void playTone(const Tone& tone) final;
 
  protected:
@@ -57,6 +58,8 @@ class RealHost : public Host {
   void queueKeys(const std::vector<PcKey>& keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
   }
+  // A press of the pointer, queued behind the keys that came before it.
+  void queuePointerPress(const PointerPress& press);
   // Whether an attention signal came since the last call.
   bool takeAttention();
   // The read end of the pipe the handlers write to, and the emptying of it after a wake.
@@ -73,12 +76,16 @@ class RealHost : public Host {
   // Reads the input and notes when, for readKey.
   void askForInput();
   void checkSignals();
+  // For readKey, as it hands out a kPointerKey: the press it stands for becomes the last one.
+  void takePointerPress();
 
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
   HostTime lastInputCheck_{0};
   std::unique_ptr<AudioOutput> audio_;
   std::deque<PcKey> keys_;
+  std::deque<PointerPress> pointerPresses_;  // one for each kPointerKey in keys_
+  std::optional<PointerPress> lastPointerPress_;
   std::vector<int> quitSignals_;
 };
 
