@@ -21,6 +21,7 @@
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_mouse.h"
 
 namespace terno {
 namespace {
@@ -36,7 +37,7 @@ volatile std::sig_atomic_t haveSavedTermios = 0;
 // (a core dump).
 void onCrashSignal(int signal) {
   if (haveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  static const char kReset[] = "\033[0m\033[?25h\033[?1049l\r\n";
+  static const char kReset[] = "\033[0m\033[?25h\033[?1000l\033[?1049l\r\n";
   [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -160,6 +161,9 @@ class TerminalHost::Screen {
 
   ~Screen() { close(); }
 
+  // Where the game's screen stands in the terminal, for the mouse.
+  TerminalOrigin origin() const { return {top_, left_}; }
+
   void close() {
     if (screen_ == nullptr) return;
     curs_set(1);
@@ -274,11 +278,14 @@ class TerminalHost::Screen {
   bool sixteenColours_ = false;
   bool tooSmall_ = false;
   bool forceRedraw_ = true;
+  int top_ = 0;  // where the game's screen starts in the terminal
+  int left_ = 0;
   int cursorState_ = 0;  // 0 hidden, 1 normal, 2 block, as curs_set knows them
   TextScreen shadow_{};
 };
 
-TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
+TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions options)
+    : RealHost(std::move(audio)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
   }
@@ -288,6 +295,7 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
   for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
+  if (options.mouse) enableTerminalMouse();
   // Two events bring no byte to read but need curses to be asked at once: a change of the
   // terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
   // keypad's key codes on again only in its next read, so that the first arrow key would come
@@ -327,6 +335,10 @@ void TerminalHost::readInput() {
     if (result == KEY_CODE_YES) {
       if (character == KEY_RESIZE) {
         screen_->checkSize();
+        continue;
+      }
+      if (character == KEY_MOUSE) {
+        if (const auto press = readTerminalMouse(screen_->origin())) queuePointerPress(*press);
         continue;
       }
       if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) queueKey(*key);

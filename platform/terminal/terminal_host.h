@@ -15,10 +15,15 @@
 
 namespace terno {
 
+struct TerminalOptions {
+  // Presses of the mouse's first button reach the game (terminal_mouse.h).
+  bool mouse = false;
+};
+
 class TerminalHost final : public RealHost {
  public:
   // Throws std::runtime_error when standard input or output is not a terminal.
-  explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr);
+  explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr, TerminalOptions options = {});
   ~TerminalHost() override;
 
   void sleepUntil(HostTime until, bool wakeOnKey) override;

@@ -1,0 +1,29 @@
+#include "platform/terminal/terminal_mouse.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+namespace terno {
+
+std::optional<PointerPress> pointerPressAtTerminalCell(int terminalRow, int terminalColumn,
+                                                       TerminalOrigin origin) {
+  const int row = terminalRow - origin.top + 1;
+  const int column = terminalColumn - origin.left + 1;
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return std::nullopt;
+  return PointerPress::onText(row, column);
+}
+
+void enableTerminalMouse() {
+  mousemask(BUTTON1_PRESSED, nullptr);
+  mouseinterval(0);
+}
+
+std::optional<PointerPress> readTerminalMouse(TerminalOrigin origin) {
+  MEVENT event{};
+  if (getmouse(&event) != OK || (event.bstate & BUTTON1_PRESSED) == 0) return std::nullopt;
+  return pointerPressAtTerminalCell(event.y, event.x, origin);
+}
+
+}  // namespace terno
