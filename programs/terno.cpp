@@ -5,13 +5,16 @@
 #include "platform/terminal/terminal_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/mouse_option.h"
 #include "textscreen/text_edition_screen.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
-  return runProgram("terno", [] {
-    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }));
+  const TerminalOptions terminal{.mouse = mouseAskedFor(argc, argv)};
+  return runProgram("terno", [terminal] {
+    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }),
+                      terminal);
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {
