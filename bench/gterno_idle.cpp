@@ -29,7 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::cpuTicks;
 using bench::statusField;
 
 // Runs a command quietly and returns its exit status.
@@ -70,15 +69,23 @@ pid_t startXvfb(std::string& display) {
   return pid;
 }
 
-// CPU share of the process over the given time, in percent of one core.
-double cpuShare(pid_t pid, int seconds) {
-  const long before = cpuTicks(pid);
+struct Share {
+  double cpuPercent = -1;
+  double wakeUpsPerSecond = -1;
+};
+
+// CPU share of the process over the given time, in percent of one core, and its wake-ups.
+Share cpuShare(pid_t pid, int seconds) {
+  const long long before = bench::cpuNanoseconds(pid);
+  const long wakesBefore = bench::wakeUps(pid);
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const long after = cpuTicks(pid);
+  const long long after = bench::cpuNanoseconds(pid);
+  const long wakesAfter = bench::wakeUps(pid);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  if (before < 0 || after < 0) return -1;
-  return 100.0 * static_cast<double>(after - before) / sysconf(_SC_CLK_TCK) / wall;
+  if (before < 0 || after < 0) return {};
+  return {100.0 * static_cast<double>(after - before) / 1e9 / wall,
+          static_cast<double>(wakesAfter - wakesBefore) / wall};
 }
 
 }  // namespace
@@ -145,24 +152,27 @@ int main(int argc, char** argv) {
   }
 
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double title = cpuShare(pid, std::min(seconds, 3));
+  const Share title = cpuShare(pid, std::min(seconds, 3));
   run({"xdotool", "search", "--name", "^TERNO$", "windowfocus"});
   run({"xdotool", "key", "Return"});
   std::this_thread::sleep_for(std::chrono::seconds(4));  // the title runs out, the menu waits
-  const double menu = cpuShare(pid, seconds);
+  const Share menu = cpuShare(pid, seconds);
   run({"xdotool", "key", "Return"});  // the variations menu: fill the cube
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   run({"xdotool", "key", "Return"});                     // games per match: five
   std::this_thread::sleep_for(std::chrono::seconds(8));  // the opening animation runs
-  const double move = cpuShare(pid, seconds);
+  const Share move = cpuShare(pid, seconds);
   const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
 
   std::printf("program:              %s%s\n", program, software ? " (software renderer)" : "");
   std::printf("start-up to window:   %.0f ms\n", startUp);
-  std::printf("cpu on the title:     %.2f %% of one core\n", title);
+  std::printf("cpu on the title:     %.2f %% of one core, %.1f wake-ups a second\n",
+              title.cpuPercent, title.wakeUpsPerSecond);
   if (running) {
-    std::printf("cpu at the menu:      %.2f %% of one core (over %d s)\n", menu, seconds);
-    std::printf("cpu waiting a move:   %.2f %% of one core (over %d s)\n", move, seconds);
+    std::printf("cpu at the menu:      %.2f %% of one core, %.1f wake-ups a second (over %d s)\n",
+                menu.cpuPercent, menu.wakeUpsPerSecond, seconds);
+    std::printf("cpu waiting a move:   %.2f %% of one core, %.1f wake-ups a second (over %d s)\n",
+                move.cpuPercent, move.wakeUpsPerSecond, seconds);
   } else {
     std::printf("cpu at menu and move: not measured, the program ended\n");
   }

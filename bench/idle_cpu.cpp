@@ -1,10 +1,13 @@
-// Prints how much CPU a program uses while it waits for a key, and its peak memory.
+// Prints how often a program wakes up and how much CPU it uses while it waits for a key, and
+// its peak memory.
 //
-//   bench_idle_cpu [--seconds N] [--enter N] [--cwd DIR] PROGRAM [ARGS...]
+//   bench_idle_cpu [--seconds N] [--enter N] [--settle S] [--cwd DIR] [--env NAME=VALUE]...
+//                  PROGRAM [ARGS...]
 //
 // The program runs on a pseudo-terminal of 80 x 25 (its output is read and thrown away). After
 // a second to settle, Enter is pressed --enter times (to get through the opening menus into a
-// move), then the program's CPU time is read from /proc over --seconds of waiting.
+// move), S more seconds pass (0.5 by default), then the program's CPU time and the voluntary
+// context switches of all its threads are read from /proc over --seconds of waiting.
 
 #include <pty.h>
 #include <sys/wait.h>
@@ -27,8 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::cpuTicks;
 using bench::statusField;
+using bench::wakeUps;
 
 // Reads and drops whatever the program wrote, for the given time.
 void drain(int master, std::chrono::milliseconds duration) {
@@ -50,16 +53,22 @@ void drain(int master, std::chrono::milliseconds duration) {
 int main(int argc, char** argv) {
   int seconds = 10;
   int enters = 0;
+  double settleSeconds = 0.5;
   std::string directory;
+  std::vector<std::string> environment;
   int first = 1;
   for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
     if (first + 1 >= argc) break;
     if (std::strcmp(argv[first], "--seconds") == 0) seconds = std::atoi(argv[first + 1]);
     if (std::strcmp(argv[first], "--enter") == 0) enters = std::atoi(argv[first + 1]);
+    if (std::strcmp(argv[first], "--settle") == 0) settleSeconds = std::atof(argv[first + 1]);
     if (std::strcmp(argv[first], "--cwd") == 0) directory = argv[first + 1];
+    if (std::strcmp(argv[first], "--env") == 0) environment.emplace_back(argv[first + 1]);
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: %s [--seconds N] [--enter N] [--cwd DIR] PROGRAM [ARGS...]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--seconds N] [--enter N] [--settle S] [--cwd DIR] "
+                 "[--env NAME=VALUE]... PROGRAM [ARGS...]\n",
                  argv[0]);
     return 2;
   }
@@ -78,6 +87,12 @@ int main(int argc, char** argv) {
     }
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
+    for (const std::string& setting : environment) {
+      const std::size_t equals = setting.find('=');
+      if (equals != std::string::npos) {
+        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+      }
+    }
     execvp(argv[first], argv + first);
     _exit(127);
   }
@@ -86,13 +101,14 @@ int main(int argc, char** argv) {
     [[maybe_unused]] const ssize_t written = write(master, "\r", 1);
     drain(master, std::chrono::milliseconds(300));
   }
-  drain(master, std::chrono::milliseconds(500));
+  drain(master, std::chrono::milliseconds(static_cast<long>(settleSeconds * 1000)));
 
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  const long before = cpuTicks(pid);
+  const long long before = bench::cpuNanoseconds(pid);
+  const long wakesBefore = wakeUps(pid);
   const auto start = Clock::now();
   drain(master, std::chrono::seconds(seconds));
-  const long after = cpuTicks(pid);
+  const long long after = bench::cpuNanoseconds(pid);
+  const long wakesAfter = wakeUps(pid);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   if (waitpid(pid, nullptr, WNOHANG) == pid || wall < seconds * 0.9) {
     std::fprintf(stderr, "the program ended before it could be measured\n");
@@ -103,12 +119,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the program ended before it could be measured\n");
     return 1;
   }
-  const double cpuSeconds = static_cast<double>(after - before) / ticksPerSecond;
+  const double cpuSeconds = static_cast<double>(after - before) / 1e9;
   std::printf("program:            %s\n", argv[first]);
   std::printf("waited:             %.1f s\n", wall);
   std::printf("cpu while waiting:  %.3f s (%.2f %% of one core)\n", cpuSeconds,
               100.0 * cpuSeconds / wall);
+  std::printf("wake-ups a second:  %.1f (voluntary context switches of all threads)\n",
+              static_cast<double>(wakesAfter - wakesBefore) / wall);
   std::printf("peak memory:        %s\n", peak.c_str());
+  std::printf("threads:            %s\n", statusField(pid, "Threads").c_str());
 
   kill(pid, SIGTERM);
   drain(master, std::chrono::milliseconds(300));

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -25,6 +26,43 @@ inline long cpuTicks(pid_t pid) {
     if (index == 15) return utime + std::stol(field);
   }
   return -1;
+}
+
+// Voluntary context switches of every thread of a process: how often it went to sleep, and so
+// how often it woke up. -1 when the process is gone.
+inline long wakeUps(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  long total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "status");
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        total += std::stol(line.substr(line.find(':') + 1));
+        any = true;
+      }
+    }
+  }
+  return any ? total : -1;
+}
+
+// Time on a CPU of every thread of a process, in nanoseconds (from the scheduler's own count,
+// far finer than the clock ticks of /proc/PID/stat); -1 when the process is gone.
+inline long long cpuNanoseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  long long total = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long onCpu = 0;
+    if (in >> onCpu) {
+      total += onCpu;
+      any = true;
+    }
+  }
+  return any ? total : -1;
 }
 
 // One field of /proc/PID/status ("VmHWM", "Threads"), or "?" when there is none.

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,16 +115,24 @@ class PtyProgram {
     return !ended_;
   }
 
-  // Ends the program with SIGTERM and returns its peak resident memory in KiB.
+  // Ends the program with SIGTERM and returns its own peak resident memory in KiB (that of a
+  // child it may have started, which the kernel would count in too, apart).
   long stop() {
     if (ended_) return -1;
+    long peakKiB = -1;
+    {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peakKiB = std::atol(line.c_str() + 6);
+      }
+    }
     ::kill(pid_, SIGTERM);
     drain(Milliseconds(200));
     int status = 0;
     rusage usage{};
     ::wait4(pid_, &status, 0, &usage);
     ended_ = true;
-    return usage.ru_maxrss;
+    return peakKiB >= 0 ? peakKiB : usage.ru_maxrss;
   }
 
  private:

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,8 +34,10 @@ inline int numberAt(const HeadlessHost& host, int row, int first, int last) {
   return std::atoi(host.textAt(row, first, last).c_str());
 }
 
-// Plays `games` games of the variation and returns their signature.
-inline Signature playGames(short variation, int games) {
+// Plays `games` games of the variation and returns their signature; afterGame, when given, is
+// called at the end of each game with the number played so far.
+inline Signature playGames(short variation, int games,
+                           const std::function<void(int)>& afterGame = {}) {
   HeadlessHost host;
   GameSession session(Edition::kText, host,
                       [](Console& console, const GameSettings& settings,
@@ -68,6 +71,7 @@ inline Signature playGames(short variation, int games) {
                 (signature.checksum ^ host.cellAt(row, column).character) * 1099511628211ULL;
           }
         }
+        if (afterGame) afterGame(signature.games);
         if (signature.games == games) throw ScriptFinished{};
       }
       return charKey('S');

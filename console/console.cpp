@@ -4,8 +4,10 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -15,6 +17,14 @@ namespace {
 
 // The help files are a few kilobytes; anything far larger is not one of ours.
 constexpr std::uintmax_t kMaxInputFileBytes = 1 << 20;
+
+// The absolute form of a directory, without detours or a trailing separator, as messages
+// name it.
+std::filesystem::path fullPath(const std::filesystem::path& directory) {
+  std::filesystem::path full = std::filesystem::absolute(directory).lexically_normal();
+  if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+  return full;
+}
 
 std::string twoDigits(long long n) {
   return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
@@ -208,27 +218,67 @@ void Console::waitPollPass() {
 }
 
 void Console::emptyLoop(int count) {
-  // Even an empty count takes one polling pass, so that a waiting prompt never spins.
-  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kPollPass), true);
+  // The count paces the end-of-game frame, one phase for each loop. Its passes grow at low
+  // counts so that a phase stands long enough to be seen as a step (and an empty count never
+  // spins); from a count of 32 up they keep their own length.
+  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop), true);
 }
 
 void Console::openInputFile(int slot, const std::string& fileName) {
-  for (const std::filesystem::path& directory : searchDirectories_) {
+  // Why each place that was looked at has no file to give, in the order they were looked at.
+  std::vector<std::string> faults;
+  std::vector<std::string> notFoundIn;
+  std::vector<std::filesystem::path> looked;
+  for (const std::filesystem::path& given : searchDirectories_) {
+    const std::filesystem::path directory = fullPath(given);
+    if (std::find(looked.begin(), looked.end(), directory) != looked.end()) continue;
+    looked.push_back(directory);
     const std::filesystem::path path = directory / fileName;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) continue;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) continue;
-    if (size > kMaxInputFileBytes) throw FileError(fileName + ": the file is too large");
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      notFoundIn.push_back(directory.string());
+      continue;
+    }
+    if (error) {
+      faults.push_back(path.string() + " cannot be looked at (" + error.message() + ")");
+      continue;
+    }
+    if (std::filesystem::is_directory(status)) {
+      faults.push_back(path.string() + " is a directory");
+      continue;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+      faults.push_back(path.string() + " is not a regular file");
+      continue;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in) {
+      faults.push_back(path.string() + " is not readable (" + std::strerror(errno) + ")");
+      continue;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxInputFileBytes) {
+      throw FileError(path.string() + ": the file is too large (" + std::to_string(size) +
+                      " bytes; a help file is a few kilobytes)");
+    }
+    std::string bytes;
+    if (!error) bytes.resize(static_cast<std::size_t>(size));
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    files_[slot] = std::make_unique<ItemReader>(fileName, std::move(bytes));
+    files_[slot] = std::make_unique<ItemReader>(path.string(), std::move(bytes));
     return;
   }
-  throw FileError(fileName + ": the file cannot be found or opened");
+  std::string message = fileName + " cannot be opened: ";
+  for (const std::string& fault : faults) message += fault + "; ";
+  if (!notFoundIn.empty()) {
+    message += "not found in ";
+    for (const std::string& directory : notFoundIn) message += directory + ", ";
+  } else if (faults.empty()) {
+    message += "there is nowhere to look for it, ";
+  }
+  message.resize(message.size() - 2);
+  throw FileError(message);
 }
 
 ItemReader& Console::reader(int slot) {
@@ -247,6 +297,10 @@ std::string Console::readTextItem(int slot) {
 
 bool Console::lastTextItemCut(int slot) {
   return reader(slot).lastItemCut();
+}
+
+const ItemReader& Console::inputFile(int slot) {
+  return reader(slot);
 }
 
 void Console::closeFile(int slot) {

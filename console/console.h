@@ -32,13 +32,16 @@ struct ExitToSystem {};
 inline constexpr HostTime kDelayUnit{500};
 inline constexpr HostTime kPollPass{2000};
 inline constexpr HostTime kEmptyLoopPass{2500};
+// An empty loop of any count takes at least this long: the end-of-game frame it paces then
+// moves at most about twelve steps a second, which the eye still follows.
+inline constexpr HostTime kShortestEmptyLoop{80000};
 // Polling passes are slept this much at a time.
 inline constexpr HostTime kPollBatch{20000};
 
 class Console {
  public:
-  // searchDirectories: where openInputFile looks for a file, in order (the current directory
-  // first, then the installed data directory).
+  // searchDirectories: where openInputFile looks for a file, in order; it takes the first
+  // readable file of the name.
   Console(Host& host, std::vector<std::filesystem::path> searchDirectories);
   Console(const Console&) = delete;  // holds the host and the open files
   Console& operator=(const Console&) = delete;
@@ -83,6 +86,9 @@ class Console {
   std::string readTextItem(int slot);
   // Whether the last text item of the slot ended at the item limit, before its line did.
   bool lastTextItemCut(int slot);
+  // The slot's reader, for what it knows of the file (its full path) and of the last item read
+  // (where it began, how its lines ended), which a message about the file needs.
+  const ItemReader& inputFile(int slot);
   void closeFile(int slot);
 
   [[noreturn]] void exitToSystem();

@@ -9,8 +9,26 @@ namespace terno {
 ItemReader::ItemReader(std::string fileName, std::string bytes)
     : fileName_(std::move(fileName)), bytes_(std::move(bytes)) {}
 
+char ItemReader::take() {
+  const char c = bytes_[position_++];
+  if (c == '\r') {
+    ++line_;
+  } else if (c == '\n' && previous_ != '\r') {
+    if (lineFeedAloneLine_ == 0) lineFeedAloneLine_ = line_;
+    ++line_;
+  }
+  previous_ = c;
+  return c;
+}
+
 void ItemReader::skipBlanks() {
-  while (peekIs(' ')) ++position_;
+  while (peekIs(' ')) take();
+}
+
+void ItemReader::startItem() {
+  skipBlanks();
+  itemLine_ = line_;
+  lineFeedAloneLine_ = 0;
 }
 
 void ItemReader::requireMore() {
@@ -19,36 +37,42 @@ void ItemReader::requireMore() {
 
 void ItemReader::consumeSeparator() {
   if (peekIs(',')) {
-    ++position_;
+    take();
   } else if (peekIs('\r')) {
-    ++position_;
-    if (peekIs('\n')) ++position_;
+    take();
+    if (peekIs('\n')) take();
   }
 }
 
 int ItemReader::readNumber() {
-  skipBlanks();
+  startItem();
   requireMore();
   constexpr long kLimit = 1'000'000;  // far beyond any count a file holds; keeps the sum in range
   long value = 0;
   bool negative = false;
   bool inDigits = true;
   bool started = false;
+  std::string written;
+  bool anyDigit = false;
   while (!atEnd()) {
     const char c = bytes_[position_];
     if (c == ' ' || c == ',' || c == '\r') break;
-    ++position_;
+    take();
     if (!inDigits) continue;
     if (c >= '0' && c <= '9') {
       started = true;
+      anyDigit = true;
+      written += c;
       if (value < kLimit) value = value * 10 + (c - '0');
     } else if ((c == '-' || c == '+') && !started) {
       negative = c == '-';
       started = true;
+      written += c;
     } else if (c != '\n' && c != '\0') {
       inDigits = false;  // the number is what came before the first stray character
     }
   }
+  numberText_ = anyDigit ? std::move(written) : std::string();
   if (peekIs(' ')) {
     // A number ended by a blank also takes the blanks after it and then a separator.
     skipBlanks();
@@ -59,13 +83,13 @@ int ItemReader::readNumber() {
 
 std::string ItemReader::readText() {
   lastItemCut_ = false;
-  skipBlanks();
+  startItem();
   requireMore();
   std::string item;
   if (peekIs('"')) {
-    ++position_;
+    take();
     while (!atEnd() && !peekIs('"')) {
-      const char c = bytes_[position_++];
+      const char c = take();
       if (c == '\0') continue;
       if (item.size() < kMaxItemLength) {
         item += c;
@@ -73,7 +97,7 @@ std::string ItemReader::readText() {
         lastItemCut_ = true;  // a quoted item beyond the limit loses its tail
       }
     }
-    if (peekIs('"')) ++position_;
+    if (peekIs('"')) take();
     skipBlanks();
     consumeSeparator();
     return item;
@@ -88,7 +112,7 @@ std::string ItemReader::readText() {
       lastItemCut_ = true;  // the rest of the line is the next item
       return item;
     }
-    ++position_;
+    take();
     if (c != '\n' && c != '\0') item += c;
   }
   return item;

@@ -4,7 +4,10 @@
 // may be quoted, and an item holds at most 255 characters.
 //
 // The reader works on the file's bytes in memory, so that it can be tested and fuzzed without
-// touching the disk. Reading past the end is an error that names the file.
+// touching the disk. Reading past the end is an error that names the file. It also keeps what
+// a message about an item needs: the line of the file the item began on (lines as an editor
+// counts them: a comma does not end one), a line feed that ended a line without a carriage
+// return before it, and a number as it was written.
 
 #include <cstddef>
 #include <stdexcept>
@@ -35,11 +38,23 @@ class ItemReader {
   // True when the last text item stopped at the item limit rather than at a separator: the rest
   // of its line is still to come.
   bool lastItemCut() const { return lastItemCut_; }
+  // The line of the file (from 1) on which the last item began.
+  int lastItemLine() const { return itemLine_; }
+  // The first line that the last item ran past on a line feed alone, or 0 when every line end
+  // it met had its carriage return.
+  int lastItemLineFeedAloneLine() const { return lineFeedAloneLine_; }
+  // The last number's sign and digits as the file writes them, however many; empty when it had
+  // no digits.
+  const std::string& lastNumberText() const { return numberText_; }
   const std::string& fileName() const { return fileName_; }
 
  private:
   bool peekIs(char c) const { return position_ < bytes_.size() && bytes_[position_] == c; }
+  // The next byte, counting the line ends it passes.
+  char take();
   void skipBlanks();
+  // Skips the blanks before an item and notes where the item begins.
+  void startItem();
   void requireMore();
   // Consumes a comma, or a carriage return with the line feed that follows it, if one is next.
   void consumeSeparator();
@@ -47,6 +62,11 @@ class ItemReader {
   std::string fileName_;
   std::string bytes_;
   std::size_t position_ = 0;
+  int line_ = 1;
+  char previous_ = '\0';
+  int itemLine_ = 0;
+  int lineFeedAloneLine_ = 0;
+  std::string numberText_;
   bool lastItemCut_ = false;
 };
 

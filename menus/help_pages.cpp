@@ -17,6 +17,11 @@ struct ConsoleItems {
   int readNumber() { return console.readNumberItem(kHelpFileSlot); }
   std::string readText() { return console.readTextItem(kHelpFileSlot); }
   bool lastItemCut() { return console.lastTextItemCut(kHelpFileSlot); }
+  int lastItemLine() { return console.inputFile(kHelpFileSlot).lastItemLine(); }
+  int lastItemLineFeedAloneLine() {
+    return console.inputFile(kHelpFileSlot).lastItemLineFeedAloneLine();
+  }
+  std::string lastNumberText() { return console.inputFile(kHelpFileSlot).lastNumberText(); }
 };
 
 std::string_view clipped(const std::string& text, int width) {
@@ -39,12 +44,12 @@ std::string restoreHelpLine(std::string line) {
 void HelpPages::loadHelpPage() {
   if (requestedPage_ == loadedPage_) return;
   Console& console = menu_.console;
-  const std::string fileName = helpFileName(requestedPage_);
-  console.openInputFile(kHelpFileSlot, fileName);
+  console.openInputFile(kHelpFileSlot, helpFileName(requestedPage_));
   ConsoleItems items{console};
   HelpPageText page;
   try {
-    page = readHelpPageText(items, fileName);
+    // Messages name the file by the path that was read: it may be one of several.
+    page = readHelpPageText(items, console.inputFile(kHelpFileSlot).fileName());
   } catch (...) {
     console.closeFile(kHelpFileSlot);
     throw;

@@ -9,8 +9,10 @@
 // files write character 205 where the page shows a comma.
 //
 // A file that cannot be used stops the program with a FileError naming the file and the fault:
-// missing, ending before its lines, a count outside 2..30, an empty line, or a line longer than
-// the reader's 255 characters. What is read is shown only as far as it fits the frame.
+// missing, ending before its lines, a count outside 2..30, a line that ends in a line feed
+// without its carriage return, an empty line, or a line longer than the reader's 255
+// characters; a line is named by its number in the file. What is read is shown only as far as
+// it fits the frame.
 
 #include <array>
 #include <concepts>
@@ -42,11 +44,16 @@ struct HelpPageText {
 };
 
 // Where the page's items come from: the console's input slot, or a reader in memory.
+// Besides the items, it tells where the last one began and how its lines ended, and the last
+// number as written, for the messages (see ItemReader).
 template <typename Items>
 concept HelpItemSource = requires(Items items) {
   { items.readNumber() } -> std::convertible_to<int>;
   { items.readText() } -> std::convertible_to<std::string>;
   { items.lastItemCut() } -> std::convertible_to<bool>;
+  { items.lastItemLine() } -> std::convertible_to<int>;
+  { items.lastItemLineFeedAloneLine() } -> std::convertible_to<int>;
+  { items.lastNumberText() } -> std::convertible_to<std::string>;
 };
 
 // Reads and checks one page's items; throws FileError naming fileName and the fault.
@@ -88,17 +95,28 @@ class HelpPages {
 
 template <HelpItemSource Items>
 HelpPageText readHelpPageText(Items& items, const std::string& fileName) {
+  // Without their carriage returns the lines run together into one item; that is the fault to
+  // report, not the length or the count the run-together item happens to give.
+  const auto refuseLineFeedsAlone = [&] {
+    if (const int line = items.lastItemLineFeedAloneLine()) {
+      throw FileError(fileName + ": line " + std::to_string(line) +
+                      " ends in a line feed alone; lines must end in CR LF");
+    }
+  };
   HelpPageText page;
   const int count = items.readNumber();
+  refuseLineFeedsAlone();
   if (count < kMinHelpLines || count > kMaxHelpLines) {
-    throw FileError(fileName + ": the first line gives " + std::to_string(count) +
+    const std::string written = items.lastNumberText();
+    throw FileError(fileName + ": line " + std::to_string(items.lastItemLine()) + " gives " +
+                    (written.empty() ? std::string("no number of") : written) +
                     " page lines; a help page has " + std::to_string(kMinHelpLines) + " to " +
                     std::to_string(kMaxHelpLines));
   }
   for (int k = 1; k <= count; ++k) {
-    // Line k of the page is line k + 1 of the file, after the count.
-    const std::string fileLine = std::to_string(k + 1);
     std::string line = items.readText();
+    refuseLineFeedsAlone();
+    const std::string fileLine = std::to_string(items.lastItemLine());
     if (line.empty()) {
       throw FileError(fileName + ": line " + fileLine + " is empty; every page line starts " +
                       "with a marker character");

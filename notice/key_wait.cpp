@@ -5,12 +5,18 @@
 
 #include <cerrno>
 
+#include "platform/ending_signals.h"
+
 namespace terno::notice {
 namespace {
 
-// Set by the signal handlers, read by the wait.
+// Set by the signal handlers, read by the wait; and the terminal's mode as the fault handler
+// puts it back. A handler is given no KeyWait, so these are process-wide; only the handlers
+// and the one KeyWait touch them.
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t stopRequested = 0;
+termios modeForFaults{};
+volatile std::sig_atomic_t faultRestoreFd = -1;
 
 void noteSignal(int signal) {
   caughtSignal = signal;
@@ -19,7 +25,22 @@ void noteStop(int) {
   stopRequested = 1;
 }
 
-constexpr int kCaughtSignals[5] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+// Async-signal-safe calls only; then the signal does what it would have done (a core dump).
+void onFaultSignal(int signal) {
+  const int fd = faultRestoreFd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &modeForFaults);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The signals that end the wait: every quit signal, Ctrl+\ (SIGQUIT), and Ctrl+Z (SIGTSTP),
+// which stops the program with the terminal given back.
+std::vector<int> caughtSignals() {
+  std::vector<int> signals = quitSignals();
+  signals.push_back(SIGQUIT);
+  signals.push_back(SIGTSTP);
+  return signals;
+}
 
 // The bytes of one key arrive together; anything later than this is a key of its own.
 constexpr int kKeySequenceGapMs = 30;
@@ -27,7 +48,7 @@ constexpr int kKeySequenceGapMs = 30;
 sigset_t caughtSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kCaughtSignals) sigaddset(&set, signal);
+  for (const int signal : caughtSignals()) sigaddset(&set, signal);
   return set;
 }
 
@@ -44,26 +65,34 @@ KeyWait::KeyWait(int fd) : fd_(fd) {
   onTerminal_ = true;
   caughtSignal = 0;
   stopRequested = 0;
-  for (int i = 0; i < 5; ++i) {
-    struct sigaction action {};
-    action.sa_handler = kCaughtSignals[i] == SIGTSTP ? noteStop : noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a signal must interrupt a blocked write
-    struct sigaction previous {};
-    ::sigaction(kCaughtSignals[i], nullptr, &previous);
-    // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    installed_[i] = ::sigaction(kCaughtSignals[i], &action, &savedActions_[i]) == 0;
+  modeForFaults = savedMode_;
+  faultRestoreFd = fd_;
+  for (const int signal : caughtSignals()) {
+    catchSignal(signal, signal == SIGTSTP ? noteStop : noteSignal);
   }
+  for (const int signal : kFaultSignals) catchSignal(signal, onFaultSignal);
   enterKeyMode();
 }
 
 KeyWait::~KeyWait() {
   if (!onTerminal_) return;
   restoreMode();
-  for (int i = 0; i < 5; ++i) {
-    if (installed_[i]) ::sigaction(kCaughtSignals[i], &savedActions_[i], nullptr);
+  for (const SavedAction& saved : savedActions_) {
+    ::sigaction(saved.signal, &saved.previous, nullptr);
   }
+  faultRestoreFd = -1;
+}
+
+void KeyWait::catchSignal(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a signal must interrupt a blocked write
+  SavedAction saved{signal, {}};
+  ::sigaction(signal, nullptr, &saved.previous);
+  // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+  if (saved.previous.sa_handler == SIG_IGN) return;
+  if (::sigaction(signal, &action, nullptr) == 0) savedActions_.push_back(saved);
 }
 
 int KeyWait::pendingSignal() const {

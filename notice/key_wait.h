@@ -3,13 +3,16 @@
 // afterwards whatever happens.
 //
 // While it exists, the terminal does not echo and delivers every key as it is typed; the
-// terminal's own mode comes back when it is destroyed. SIGINT, SIGTERM, SIGHUP and SIGQUIT end
-// the wait instead of the program, so that the caller can restore the terminal first and then
-// let the signal take its course; Ctrl+Z gives the terminal back while the program is stopped.
-// On anything but a terminal it changes nothing and there is nothing to wait for.
+// terminal's own mode comes back when it is destroyed. The quit signals (ending_signals.h) and
+// SIGQUIT end the wait instead of the program, so that the caller can restore the terminal
+// first and then let the signal take its course; a fault signal puts the terminal's mode back
+// before it takes its course; Ctrl+Z gives the terminal back while the program is stopped. On
+// anything but a terminal it changes nothing and there is nothing to wait for.
 
 #include <termios.h>
+
 #include <csignal>
+#include <vector>
 
 namespace terno::notice {
 
@@ -36,11 +39,18 @@ class KeyWait {
   void suspend();
   void takeRestOfKey(unsigned char first);
 
+  // Installs handler for signal, unless the caller chose to ignore it, and keeps what was there.
+  void catchSignal(int signal, void (*handler)(int));
+
+  struct SavedAction {
+    int signal = 0;
+    struct sigaction previous {};
+  };
+
   int fd_;
   bool onTerminal_ = false;
   termios savedMode_{};
-  struct sigaction savedActions_[5]{};
-  bool installed_[5]{};
+  std::vector<SavedAction> savedActions_;
 };
 
 }  // namespace terno::notice

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+
+#include "platform/ending_signals.h"
 
 namespace terno {
 namespace {
@@ -85,13 +88,26 @@ HostTime wallClockTimeOfDay() {
 
 }  // namespace
 
-RealHost::RealHost(std::unique_ptr<AudioOutput> audio) : audio_(std::move(audio)) {
+RealHost::RealHost(std::unique_ptr<AudioOutput> audio) {
   // The time of day at the host clock's zero, so that the game's clock text turns over exactly
   // when the wall clock's second does.
   timeOfDayAtStart_ = wallClockTimeOfDay() - now();
+  takeAudio(std::move(audio));
+}
+
+void RealHost::takeAudio(std::unique_ptr<AudioOutput> audio) {
+  releaseAudio();
+  audio_ = std::move(audio);
   // The device reads the clock from its own thread; the clock holds nothing of the host's, so
   // it is safe to call from anywhere.
   if (audio_) audio_->setClock([start = start_] { return elapsedSince(start); });
+}
+
+bool RealHost::releaseAudio() {
+  if (!audio_) return true;
+  const bool stopped = audio_->stopWithin(kAudioLetGo);
+  audio_.reset();
+  return stopped;
 }
 
 RealHost::~RealHost() {
@@ -105,19 +121,76 @@ RealHost::~RealHost() {
   }
 }
 
-HostTime RealHost::now() {
+HostTime RealHost::realNow() {
   return elapsedSince(start_);
 }
 
-void RealHost::listenForSignals(std::span<const int> quitSignals) {
+HostTime RealHost::now() {
+  return std::max(realNow(), ahead_);
+}
+
+bool RealHost::mayRunOn(HostTime until) {
+  const HostTime real = realNow();
+  if (until - real > kRunAheadLimit) return false;
+  if (!clockRead_) return true;
+  // The next turn of the time of day's second, as the console reckons it.
+  const auto second = std::chrono::duration_cast<HostTime>(std::chrono::seconds(1));
+  const HostTime nextSecond =
+      ((timeOfDayAtStart_ + real) / second + 1) * second - timeOfDayAtStart_;
+  return until <= nextSecond;
+}
+
+void RealHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  if (display().changed) {
+    // Changed at the game's time: shown when the clock gets there.
+    if (!waitForReal(now(), wakeOnKey, true)) return;
+    presentWhileWaiting();
+  }
+  if (wakeOnKey && mayRunOn(until)) {
+    ahead_ = std::max(ahead_, until);
+    return;
+  }
+  waitForReal(until, wakeOnKey, false);
+}
+
+bool RealHost::waitForReal(HostTime deadline, bool wakeOnKey, bool holding) {
+  const HostTime heldBefore = timeHeld();
+  for (;;) {
+    if (inputEndsWait(wakeOnKey)) {
+      ahead_ = HostTime::zero();  // the key is answered now, by the clock
+      return false;
+    }
+    if (!holding) presentWhileWaiting();
+    const HostTime due = deadline + (timeHeld() - heldBefore);
+    if (realNow() >= due) {
+      clockRead_ = false;
+      return true;
+    }
+    waitForInput(due, holding);
+  }
+}
+
+void RealHost::listenForSignals(std::span<const int> moreQuitSignals) {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   wakeWriteFd = wakePipe[1];
   quitSignalNote = 0;
   attentionNote = false;
-  quitSignals_.assign(quitSignals.begin(), quitSignals.end());
-  for (const int signal : quitSignals_) std::signal(signal, onQuitSignal);
+  std::vector<int> signals = quitSignals();
+  signals.insert(signals.end(), moreQuitSignals.begin(), moreQuitSignals.end());
+  struct sigaction note {};
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;
+  note.sa_handler = onQuitSignal;
+  for (const int signal : signals) {
+    const bool taken =
+        std::any_of(quitSignals_.begin(), quitSignals_.end(),
+                    [signal](const SavedAction& saved) { return saved.signal == signal; });
+    if (taken) continue;
+    SavedAction saved{signal, {}};
+    if (::sigaction(signal, &note, &saved.previous) == 0) quitSignals_.push_back(saved);
+  }
 }
 
 void RealHost::listenForAttentionSignal(int signal) {
@@ -152,7 +225,7 @@ void RealHost::restoreAttentionSignals() {
 }
 
 void RealHost::restoreQuitSignals() {
-  for (const int signal : quitSignals_) std::signal(signal, SIG_DFL);
+  for (const SavedAction& saved : quitSignals_) ::sigaction(saved.signal, &saved.previous, nullptr);
   quitSignals_.clear();
 }
 
@@ -183,12 +256,13 @@ bool RealHost::inputEndsWait(bool wakeOnKey) {
 }
 
 void RealHost::askForInput() {
-  lastInputCheck_ = now();
+  lastInputCheck_ = realNow();
   readInput();
 }
 
 std::optional<PcKey> RealHost::readKey() {
-  if (now() - lastInputCheck_ >= std::chrono::milliseconds(1)) askForInput();
+  const HostTime real = realNow();
+  if (ahead_ <= real && real - lastInputCheck_ >= std::chrono::milliseconds(1)) askForInput();
   checkSignals();
   if (keys_.empty()) return std::nullopt;
   const PcKey key = keys_.front();

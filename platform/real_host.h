@@ -13,6 +13,8 @@
 // note and writes a byte to a pipe (signalWakeFd), so that a wait watching the pipe ends at
 // once; the host does the rest on its own thread. Only one RealHost exists at a time.
 
+#include <csignal>
+
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -24,25 +26,51 @@
 
 namespace terno {
 
+// How far ahead of the clock the game may run in a wait that only a key or its own next change
+// of the screen ends. A waiting menu then wakes the machine once in this time.
+inline constexpr HostTime kRunAheadLimit = std::chrono::seconds(10);
+
 class RealHost : public Host {
  public:
   ~RealHost() override;
 
+  // The game's time: the clock's, or further on while the game runs ahead of it (sleepUntil).
   HostTime now() final;
-  HostTime timeOfDayAtStart() final { return timeOfDayAtStart_; }
+  // Asking for it is how the game reads the time of day, which it must see turn over at the
+  // clock's own second: until the next wait that is not run ahead, none is run past it.
+  HostTime timeOfDayAtStart() final {
+    clockRead_ = true;
+    return timeOfDayAtStart_;
+  }
   // The next key, after asking the input at most once a millisecond: a batch of polling passes
-  // comes within microseconds, and one look at the input serves it.
+  // comes within microseconds, and one look at the input serves it. While the game runs ahead
+  // of the clock the input is not asked: the next real wait asks it first.
   std::optional<PcKey> readKey() final;
   std::optional<PointerPress> lastPointerPress() final { return lastPointerPress_; }
+
+  // Every wait of the game, for both real hosts. A wait that a key would end, the game's
+  // polling passes above all, returns at once and lets the game run on ahead of the clock, up
+  // to kRunAheadLimit (and not past the time of day's next second when the game reads it):
+  // counting passes costs microseconds, waking the machine for each batch of them does not.
+  // What the game changes on the screen meanwhile is held until the clock reaches the game
+  // time at which it was changed, so that the cursor's blink and every other change is shown
+  // exactly when it would have been; a key typed meanwhile ends the hold at once and brings
+  // the game back to the clock. Every other wait is real: the host presents what changed and
+  // waits, reading its input, until the time or, for a wait that a key ends, a key.
+  void sleepUntil(HostTime until, bool wakeOnKey) override;
   void playTone(const Tone& tone) final;
+  // For a sound device that is opened once the host is up (the window host's, through SDL,
+  // which must not be started from two threads at once): the output is given this host's
+  // clock at once.
+  void takeAudio(std::unique_ptr<AudioOutput> audio);
 
  protected:
   // The output is given this host's clock at once.
   explicit RealHost(std::unique_ptr<AudioOutput> audio);
 
-  // Makes the wake pipe and notes the quit signals from now on. Throws std::runtime_error
-  // when there is no pipe to be had.
-  void listenForSignals(std::span<const int> quitSignals);
+  // Makes the wake pipe and notes from now on every quit signal (ending_signals.h) and the
+  // host's own further ones. Throws std::runtime_error when there is no pipe to be had.
+  void listenForSignals(std::span<const int> moreQuitSignals);
   // Also notes this signal as one the host must look at (takeAttention) and hands it on to the
   // handler that was there before, which goes on doing its own work.
   void listenForAttentionSignal(int signal);
@@ -50,6 +78,8 @@ class RealHost : public Host {
   // that a host can give its screen back between them while a quit signal is still only noted.
   void restoreAttentionSignals();
   void restoreQuitSignals();
+  // Ends the run with HostShutdown when a quit signal has come.
+  void checkSignals();
 
   // The start of every pass of a wait: reads what input has come, ends the run with
   // HostShutdown when a quit signal came, and tells whether a key waiting ends the wait.
@@ -66,27 +96,52 @@ class RealHost : public Host {
   int signalWakeFd() const;
   void clearSignalWakes();
 
-  // Closes the sound device. A host calls it first in its destructor, so that the device goes
-  // while all it may still need is there (SDL, for the window host's).
-  void releaseAudio() { audio_.reset(); }
+  // The clock itself, whatever the game's time.
+  virtual HostTime realNow();
+  // For sleepUntil: shows what changed on the display (as far as the host's own pace allows);
+  // blocks until input or a signal comes or the clock reaches `deadline` (a host may wake
+  // earlier for its own reasons).
+  virtual void presentWhileWaiting() = 0;
+  // While `holding` a change made ahead of the clock, the host must not wake to show it.
+  virtual void waitForInput(HostTime deadline, bool holding) = 0;
+  // How long the host has held the game in all while the game could not be shown (the
+  // terminal's size notice): a pause that was held goes on for what was left of it.
+  virtual HostTime timeHeld() const { return HostTime::zero(); }
+
+  // Closes the sound device, waiting for its threads at most kAudioLetGo; false when one had
+  // to be left behind (audio_output.h). A host calls it in its destructor after giving the
+  // terminal back, and before shutting down what the device may still need (SDL, for the
+  // window host's).
+  bool releaseAudio();
 
  private:
   // Translates the input that has come into keys for queueKey; never waits.
   virtual void readInput() = 0;
   // Reads the input and notes when, for readKey.
   void askForInput();
-  void checkSignals();
   // For readKey, as it hands out a kPointerKey: the press it stands for becomes the last one.
   void takePointerPress();
+  // Waits for real until the clock reaches `deadline`: true then, false when a key ended the
+  // wait first (only for a wait that a key ends). Presents as it waits, unless it holds back a
+  // change made ahead of the clock.
+  bool waitForReal(HostTime deadline, bool wakeOnKey, bool holding);
+  bool mayRunOn(HostTime until);
 
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   HostTime timeOfDayAtStart_{0};
-  HostTime lastInputCheck_{0};
+  HostTime lastInputCheck_{-std::chrono::hours(1)};
+  HostTime ahead_{0};  // the game's time while it runs ahead of the clock
+  bool clockRead_ = false;
   std::unique_ptr<AudioOutput> audio_;
   std::deque<PcKey> keys_;
   std::deque<PointerPress> pointerPresses_;  // one for each kPointerKey in keys_
   std::optional<PointerPress> lastPointerPress_;
-  std::vector<int> quitSignals_;
+  // The quit signals noted, each with the action that was there before.
+  struct SavedAction {
+    int signal = 0;
+    struct sigaction previous {};
+  };
+  std::vector<SavedAction> quitSignals_;
 };
 
 }  // namespace terno

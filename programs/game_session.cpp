@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "console/item_reader.h"
@@ -6,15 +7,29 @@
 namespace terno {
 
 std::vector<std::filesystem::path> helpFileDirectories() {
-  std::vector<std::filesystem::path> directories = {std::filesystem::path(".")};
-  // An installed tree may have been moved or installed under another prefix: look beside the
-  // program first, then where it was configured to be installed.
+  std::vector<std::filesystem::path> directories;
+  // Where the user says they are.
+  if (const char* chosen = std::getenv("TERNO_DATA_DIR"); chosen != nullptr && *chosen != '\0') {
+    directories.emplace_back(chosen);
+  }
+  // The program's own: beside it, as a built program may have them, or in the share tree of
+  // the prefix it was installed under, which may have been moved since or be another than the
+  // configured one.
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    directories.push_back(program.parent_path().parent_path() / TERNO_RELATIVE_DATA_DIR);
+    const std::filesystem::path programDirectory = program.parent_path();
+    directories.push_back(programDirectory);
+    directories.push_back(programDirectory.parent_path() / TERNO_RELATIVE_DATA_DIR);
+#ifdef TERNO_RELATIVE_GAMES_DATA_DIR
+    directories.push_back(programDirectory.parent_path() / TERNO_RELATIVE_GAMES_DATA_DIR);
+#endif
   }
+  // Where it was configured to be installed.
   directories.emplace_back(TERNO_DATA_DIR);
+  // Last, so that a stray file where the game happens to be started cannot stand in for the
+  // installed ones.
+  directories.emplace_back(".");
   return directories;
 }
 

@@ -20,8 +20,10 @@ namespace terno {
 using ScreenFactory = std::function<std::unique_ptr<EditionScreen>(
     Console& console, const GameSettings& settings, GameState& state)>;
 
-// Where the help files are looked for: the current directory, then the installed data
-// directory.
+// Where the help files are looked for, in order: TERNO_DATA_DIR when it is set; beside the
+// program; the share tree relative to the program's directory (share/terno, and
+// share/games/terno where the build knows that layout); the configured data directory; the
+// current directory.
 std::vector<std::filesystem::path> helpFileDirectories();
 
 class GameSession {

@@ -1,16 +1,21 @@
 // gterno: the graphics edition, in a window.
 
 #include "graphics/graphics_edition_screen.h"
+#include "platform/audio/background_audio_output.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/window/window_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
+  openClosedStandardDescriptors();
   if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
   return runProgram("gterno", [] {
-    WindowHost host(SdlAudioOutput::open());
+    // The sound device is looked for once the window is up and the host takes the signals.
+    WindowHost host;
+    host.takeAudio(openAudioOutputInBackground(&SdlAudioOutput::openAfterTrial));
     // The graphics edition's own start values (speed 40) come with Edition::kGraphics.
     GameSession session(Edition::kGraphics, host,
                         [](Console& console, const GameSettings& settings,

@@ -4,8 +4,10 @@
 
 #include "notice/notice_program.h"
 #include "programs/command_line.h"
+#include "programs/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  terno::openClosedStandardDescriptors();
   if (const auto status = terno::handleCommandLine(terno::Program::kHgcnote, argc, argv)) {
     return *status;
   }

@@ -6,15 +6,16 @@
 #include "programs/command_line.h"
 #include "programs/game_session.h"
 #include "programs/mouse_option.h"
+#include "programs/standard_descriptors.h"
 #include "textscreen/text_edition_screen.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
+  openClosedStandardDescriptors();
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
   const TerminalOptions terminal{.mouse = mouseAskedFor(argc, argv)};
   return runProgram("terno", [terminal] {
-    TerminalHost host(openAudioOutputInBackground([] { return AlsaAudioOutput::open(); }),
-                      terminal);
+    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial), terminal);
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {

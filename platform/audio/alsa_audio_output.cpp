@@ -8,14 +8,22 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/trial_open.h"
+
 namespace terno {
 namespace {
 
 constexpr unsigned kWantedSampleRateHz = 48000;
-// A period of about 20 ms: the writer wakes fifty times a second.
-constexpr unsigned kWantedPeriodsPerSecond = 50;
-// Room for three periods: the writer may be held up by two before the device runs dry.
+// A period of 3 ms and room for three: a tone is heard three periods and the stream's margin
+// after the game plays it, about 12 ms, and the writer may be held up for two periods before
+// the device runs dry. It wakes 333 times a second, but only while there is something to hear.
+constexpr unsigned kWantedPeriodsPerSecond = 333;
 constexpr snd_pcm_uframes_t kPeriodsPerBuffer = 3;
+// After this long with nothing sounding or waiting to sound the device is stopped.
+constexpr std::chrono::milliseconds kPauseAfterSilence{500};
+// The writer asks for its periods on the device's steady clock: a margin just over the
+// speaker's 2 ms of tolerance for a late wake is enough.
+constexpr HostTime kAlsaRenderMargin{3000};
 // The longest the writer waits in one go for the device, so that stopping never hangs on a
 // device that has stopped taking samples.
 constexpr int kLongestWaitMs = 100;
@@ -88,16 +96,29 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
       static_cast<int>(parameters.bufferFrames)));
 }
 
+bool AlsaAudioOutput::defaultDeviceAnswers(int cancelFd) {
+  return opensInTrial([] { return open() != nullptr; }, kTrialOpenLimit, cancelFd);
+}
+
+std::unique_ptr<AudioOutput> AlsaAudioOutput::openAfterTrial(int cancelFd) {
+  if (!defaultDeviceAnswers(cancelFd)) return nullptr;
+  return open();
+}
+
 AlsaAudioOutput::AlsaAudioOutput(snd_pcm_t* pcm, int sampleRateHz, int periodFrames,
                                  int bufferFrames)
     : pcm_(pcm),
-      stream_(sampleRateHz),
+      stream_(sampleRateHz, kAlsaRenderMargin),
       periodFrames_(periodFrames),
       bufferFrames_(bufferFrames),
       writer_([this] { write(); }) {}
 
 AlsaAudioOutput::~AlsaAudioOutput() {
-  stopping_ = true;
+  {
+    const std::lock_guard lock(wakeMutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
   writer_.join();
   snd_pcm_drop(pcm_);
   snd_pcm_close(pcm_);
@@ -105,25 +126,46 @@ AlsaAudioOutput::~AlsaAudioOutput() {
 }
 
 void AlsaAudioOutput::playTone(const Tone& tone) {
-  if (writing_) stream_.add(tone);
+  if (!writing_) return;
+  stream_.add(tone);
+  // Taken so that a writer about to sleep for want of sound cannot miss the tone.
+  { const std::lock_guard lock(wakeMutex_); }
+  wake_.notify_all();
 }
 
 void AlsaAudioOutput::setClock(HostClock clock) {
   stream_.setClock(std::move(clock));
 }
 
+bool AlsaAudioOutput::recover(int error) {
+  if (error == -EPIPE) ++underruns_;
+  return snd_pcm_recover(pcm_, error, 1) >= 0;
+}
+
 bool AlsaAudioOutput::waitForRoom() {
   while (!stopping_) {
     const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
     if (room < 0) {
-      if (snd_pcm_recover(pcm_, static_cast<int>(room), 1) < 0) return false;
+      if (!recover(static_cast<int>(room))) return false;
       continue;
     }
     if (room >= periodFrames_) return true;
     const int waited = snd_pcm_wait(pcm_, kLongestWaitMs);
-    if (waited < 0 && snd_pcm_recover(pcm_, waited, 1) < 0) return false;
+    if (waited < 0 && !recover(waited)) return false;
   }
   return true;
+}
+
+bool AlsaAudioOutput::pauseUntilATone() {
+  snd_pcm_drop(pcm_);
+  ++pauses_;
+  {
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait(lock, [this] { return stopping_ || !stream_.idle(); });
+  }
+  if (stopping_) return false;
+  stream_.restart();
+  return snd_pcm_prepare(pcm_) >= 0;
 }
 
 void AlsaAudioOutput::write() {
@@ -131,32 +173,55 @@ void AlsaAudioOutput::write() {
   // has just made room for it and then waits behind the same amount of sound every time.
   const std::vector<std::int16_t> silence(static_cast<std::size_t>(bufferFrames_ - periodFrames_));
   std::vector<std::int16_t> period(static_cast<std::size_t>(periodFrames_));
-  std::span<const std::int16_t> pending(silence);
-  const auto begun = std::chrono::steady_clock::now();
-  std::int64_t framesWritten = 0;
   const auto periodTime = std::chrono::microseconds(static_cast<std::int64_t>(periodFrames_) *
                                                     1'000'000 / stream_.sampleRateHz());
+  // Nothing is heard at the start: the device starts with the first tone.
+  if (!pauseUntilATone()) {
+    writing_ = false;
+    return;
+  }
   while (!stopping_) {
-    if (pending.empty()) {
-      if (!waitForRoom()) break;
-      if (stopping_) break;
-      stream_.fill(period);
-      pending = period;
-    }
-    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pending.data(), pending.size());
-    if (written >= 0) {
-      pending = pending.subspan(static_cast<std::size_t>(written));
-      framesWritten += written;
-      const auto soundWritten =
-          std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
-      if (soundWritten - (std::chrono::steady_clock::now() - begun) > kMostAheadOfRealTime) {
-        std::this_thread::sleep_for(periodTime);
+    std::span<const std::int16_t> pending(silence);
+    auto begun = std::chrono::steady_clock::now();
+    std::int64_t framesWritten = 0;
+    auto lastSound = begun;
+    bool failed = false;
+    while (!stopping_) {
+      if (pending.empty()) {
+        if (!waitForRoom()) {
+          failed = true;
+          break;
+        }
+        if (stopping_) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (!stream_.idle()) {
+          lastSound = now;
+        } else if (now - lastSound > kPauseAfterSilence) {
+          break;
+        }
+        stream_.fill(period);
+        pending = period;
       }
-    } else if (written == -EAGAIN) {
-      if (!waitForRoom()) break;
-    } else if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
-      break;
+      const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, pending.data(), pending.size());
+      if (written >= 0) {
+        pending = pending.subspan(static_cast<std::size_t>(written));
+        framesWritten += written;
+        const auto soundWritten =
+            std::chrono::microseconds(framesWritten * 1'000'000 / stream_.sampleRateHz());
+        if (soundWritten - (std::chrono::steady_clock::now() - begun) > kMostAheadOfRealTime) {
+          std::this_thread::sleep_for(periodTime);
+        }
+      } else if (written == -EAGAIN) {
+        if (!waitForRoom()) {
+          failed = true;
+          break;
+        }
+      } else if (!recover(static_cast<int>(written))) {
+        failed = true;
+        break;
+      }
     }
+    if (failed || stopping_ || !pauseUntilATone()) break;
   }
   writing_ = false;
 }

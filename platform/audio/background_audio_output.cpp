@@ -1,42 +1,96 @@
 #include "platform/audio/background_audio_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace terno {
 namespace {
 
+// What the output and its opener thread share. The thread holds it too, so that it outlives
+// an output that had to leave the thread behind.
+struct OpenerState {
+  OpenerState() {
+    if (::pipe2(cancel, O_CLOEXEC | O_NONBLOCK) != 0) cancel[0] = cancel[1] = -1;
+  }
+  ~OpenerState() {
+    for (const int fd : cancel) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  OpenerState(const OpenerState&) = delete;  // owns the pipe
+  OpenerState& operator=(const OpenerState&) = delete;
+
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;
+  HostClock clock;
+  std::unique_ptr<AudioOutput> device;
+  int cancel[2] = {-1, -1};
+};
+
+void openDevice(const std::shared_ptr<OpenerState>& state, const AudioOpener& open) {
+  std::unique_ptr<AudioOutput> device = open(state->cancel[0]);
+  std::unique_lock lock(state->mutex);
+  if (state->abandoned) {
+    // Nobody wants it any more: it is closed here, on this thread.
+    lock.unlock();
+    device.reset();
+    return;
+  }
+  state->device = std::move(device);
+  if (state->device && state->clock) state->device->setClock(state->clock);
+  state->done = true;
+  state->finished.notify_all();
+}
+
 class BackgroundAudioOutput final : public AudioOutput {
  public:
   explicit BackgroundAudioOutput(AudioOpener open)
-      : open_(std::move(open)), opener_([this] { openDevice(); }) {}
-  ~BackgroundAudioOutput() override { opener_.join(); }
-  BackgroundAudioOutput(const BackgroundAudioOutput&) = delete;  // its thread refers to it
+      : state_(std::make_shared<OpenerState>()),
+        opener_([state = state_, open = std::move(open)] { openDevice(state, open); }) {}
+  ~BackgroundAudioOutput() override { stopWithin(kAudioLetGo); }
+  BackgroundAudioOutput(const BackgroundAudioOutput&) = delete;  // owns its thread
   BackgroundAudioOutput& operator=(const BackgroundAudioOutput&) = delete;
 
   void playTone(const Tone& tone) override {
-    const std::lock_guard lock(mutex_);
-    if (device_) device_->playTone(tone);
+    const std::lock_guard lock(state_->mutex);
+    if (state_->device) state_->device->playTone(tone);
   }
 
   void setClock(HostClock clock) override {
-    const std::lock_guard lock(mutex_);
-    clock_ = clock;
-    if (device_) device_->setClock(std::move(clock));
+    const std::lock_guard lock(state_->mutex);
+    state_->clock = clock;
+    if (state_->device) state_->device->setClock(std::move(clock));
+  }
+
+  bool stopWithin(std::chrono::milliseconds limit) override {
+    if (!opener_.joinable()) return !leftBehind_;
+    const char note = 1;
+    if (state_->cancel[1] >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(state_->cancel[1], &note, 1);
+    }
+    std::unique_lock lock(state_->mutex);
+    if (!state_->finished.wait_for(lock, limit, [this] { return state_->done; })) {
+      state_->abandoned = true;
+      lock.unlock();
+      opener_.detach();
+      leftBehind_ = true;
+      return false;
+    }
+    std::unique_ptr<AudioOutput> device = std::move(state_->device);
+    lock.unlock();
+    opener_.join();
+    return device ? device->stopWithin(limit) : true;
   }
 
  private:
-  void openDevice() {
-    std::unique_ptr<AudioOutput> device = open_();
-    const std::lock_guard lock(mutex_);
-    device_ = std::move(device);
-    if (device_ && clock_) device_->setClock(clock_);
-  }
-
-  AudioOpener open_;
-  std::mutex mutex_;
-  HostClock clock_;
-  std::unique_ptr<AudioOutput> device_;
+  std::shared_ptr<OpenerState> state_;
+  bool leftBehind_ = false;
   std::thread opener_;  // last: it starts once everything it touches exists
 };
 

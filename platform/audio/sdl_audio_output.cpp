@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <span>
+#include <string_view>
+
+#include "platform/audio/alsa_audio_output.h"
 
 namespace terno {
 namespace {
@@ -68,6 +72,15 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open() {
   output->stream_ = std::make_unique<ToneStream>(obtained.freq);
   SDL_PauseAudioDevice(device, 0);
   return output;
+}
+
+std::unique_ptr<AudioOutput> SdlAudioOutput::openAfterTrial(int cancelFd) {
+  // SDL asks ALSA when it is named, or when no driver is named and no sound server answers.
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const bool throughAlsa =
+      driver == nullptr || std::string_view(driver).find("alsa") != std::string_view::npos;
+  if (throughAlsa && !AlsaAudioOutput::defaultDeviceAnswers(cancelFd)) return nullptr;
+  return open();
 }
 
 SdlAudioOutput::~SdlAudioOutput() {

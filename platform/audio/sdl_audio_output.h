@@ -17,6 +17,11 @@ class SdlAudioOutput final : public AudioOutput {
   // Opens the default sound device; nothing when there is none. Whatever the sound system
   // prints on standard error while it looks for a device is kept off the terminal.
   static std::unique_ptr<SdlAudioOutput> open();
+  // The same, but where SDL would go through ALSA only after ALSA's default device has
+  // answered a trial open in a child process (trial_open.h), so that a sound system that never
+  // answers leaves the game silent instead of stuck. For openAudioOutputInBackground, once the
+  // window is up: SDL's audio may be opened from another thread than its video.
+  static std::unique_ptr<AudioOutput> openAfterTrial(int cancelFd);
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;  // SDL's thread holds a pointer to it
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -16,8 +16,11 @@ HostClock ownClock() {
 
 }  // namespace
 
-ToneStream::ToneStream(int sampleRateHz)
-    : sampleRateHz_(sampleRateHz), clock_(ownClock()), renderer_(sampleRateHz) {}
+ToneStream::ToneStream(int sampleRateHz, HostTime renderMargin)
+    : sampleRateHz_(sampleRateHz),
+      renderMargin_(renderMargin),
+      clock_(ownClock()),
+      renderer_(sampleRateHz) {}
 
 void ToneStream::add(const Tone& tone) {
   const std::lock_guard lock(mutex_);
@@ -30,12 +33,22 @@ void ToneStream::setClock(HostClock clock) {
   anchored_ = false;
 }
 
+void ToneStream::restart() {
+  const std::lock_guard lock(mutex_);
+  anchored_ = false;
+}
+
+bool ToneStream::idle() const {
+  const std::lock_guard lock(mutex_);
+  return renderer_.idle();
+}
+
 HostTime ToneStream::spanOf(std::size_t frames) const {
   return HostTime{static_cast<std::int64_t>(frames) * 1'000'000 / sampleRateHz_};
 }
 
 HostTime ToneStream::renderLead(int bufferFrames) const {
-  return spanOf(static_cast<std::size_t>(bufferFrames)) + kRenderMargin;
+  return spanOf(static_cast<std::size_t>(bufferFrames)) + renderMargin_;
 }
 
 ToneStream::FillMark ToneStream::lastFill() const {
@@ -60,7 +73,7 @@ void ToneStream::fillAt(std::span<std::int16_t> samples, HostTime askedAt) {
 
 void ToneStream::fillLocked(std::span<std::int16_t> samples, HostTime askedAt) {
   const HostTime span = spanOf(samples.size());
-  const HostTime wanted = askedAt - span - kRenderMargin;
+  const HostTime wanted = askedAt - span - renderMargin_;
   if (!anchored_) {
     renderer_.anchor(wanted);
     anchored_ = true;

@@ -20,7 +20,9 @@
 namespace terno {
 
 // Samples stand for host time this much before their buffer was asked for, so that a tone
-// placed slightly in the past (a wait that woke a little late) is still heard whole.
+// placed slightly in the past (a wait that woke a little late) is still heard whole. A device
+// that asks for its buffers on a steady clock can do with less (AlsaAudioOutput: 3 ms, just
+// over the speaker's 2 ms of tolerance).
 inline constexpr HostTime kRenderMargin{5000};
 // Beyond this much apart the device's clock and the host's are tied together again.
 inline constexpr HostTime kDriftLimit{20000};
@@ -28,11 +30,16 @@ inline constexpr HostTime kDriftLimit{20000};
 class ToneStream {
  public:
   // Until a host hands over its clock, the stream keeps time by a steady clock of its own.
-  explicit ToneStream(int sampleRateHz);
+  explicit ToneStream(int sampleRateHz, HostTime renderMargin = kRenderMargin);
 
   void add(const Tone& tone);
   // A new clock: the next buffer ties the samples to it afresh.
   void setClock(HostClock clock);
+  // The device starts again after a pause in which nothing was asked of it: the next buffer
+  // ties the samples to the clock afresh, as the first one did.
+  void restart();
+  // Nothing sounding and nothing waiting to sound.
+  bool idle() const;
 
   // Fills one buffer that the device asks for now, by the clock.
   void fill(std::span<std::int16_t> samples);
@@ -58,6 +65,7 @@ class ToneStream {
   void fillLocked(std::span<std::int16_t> samples, HostTime askedAt);
 
   const int sampleRateHz_;
+  const HostTime renderMargin_;
   mutable std::mutex mutex_;
   HostClock clock_;
   ToneRenderer renderer_;

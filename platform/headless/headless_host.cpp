@@ -84,6 +84,14 @@ std::optional<PcKey> HeadlessHost::readKey() {
   return step.key;
 }
 
+void HeadlessHost::playTone(const Tone& tone) {
+  if (tones_.size() >= 2 * kToneWindow) {
+    tones_.erase(tones_.begin(), tones_.begin() + static_cast<std::ptrdiff_t>(kToneWindow));
+  }
+  tones_.push_back(tone);
+  if (toneObserver_) toneObserver_(tone);
+}
+
 std::vector<std::string> HeadlessHost::screenLines() const {
   std::vector<std::string> lines;
   for (int row = 1; row <= kScreenRows; ++row) lines.push_back(textAt(row, 1, kScreenColumns));

@@ -62,12 +62,12 @@ class HeadlessHost final : public Host {
   std::optional<PcKey> readKey() override;
   std::optional<PointerPress> lastPointerPress() override { return lastPointerPress_; }
   Display& display() override { return display_; }
-  void playTone(const Tone& tone) override {
-    tones_.push_back(tone);
-    if (toneObserver_) toneObserver_(tone);
-  }
+  void playTone(const Tone& tone) override;
 
-  // What the program left behind.
+  // What the program left behind: the tones since the last clearTones, or the last
+  // kToneWindow of them at least when there were more, so that a run of any length keeps its
+  // memory.
+  static constexpr std::size_t kToneWindow = 4096;
   const std::vector<Tone>& tones() const { return tones_; }
   void clearTones() { tones_.clear(); }
   int keyPolls() const { return keyPolls_; }

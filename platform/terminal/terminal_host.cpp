@@ -15,13 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_mouse.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace terno {
 namespace {
@@ -43,8 +47,9 @@ void onCrashSignal(int signal) {
   std::raise(signal);
 }
 
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ctrl+\ ends the game like Ctrl+C: a core dump of a game waiting for a key shows nothing,
+// and the terminal must come back either way.
+constexpr int kMoreQuitSignals[] = {SIGQUIT};
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, white) in curses' order.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -132,6 +137,13 @@ class TerminalHost::Screen {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // Every SS3 keypad sequence is ours to decode, also where the terminal's entry already
+    // names it (xterm's keypad corners): the keypad then types its digits wherever it is used.
+    for (const char finalByte : std::string_view(kKeypadFinals)) {
+      const char sequence[] = {'\033', 'O', finalByte, '\0'};
+      define_key(sequence, 0);
+      define_key(sequence, keypadKeyCode(finalByte));
+    }
     nodelay(stdscr, TRUE);
     curs_set(0);
     cursorState_ = 0;
@@ -173,25 +185,28 @@ class TerminalHost::Screen {
   }
 
   bool open() const { return screen_ != nullptr; }
+  bool tooSmall() const { return tooSmall_; }
 
-  // Re-reads the terminal's size; below 80 x 25 a notice stands instead of the game.
+  // Re-reads the terminal's size. Below 80 x 25 a notice stands instead of the game; in a
+  // larger terminal the game's screen stands in the middle, the rest blank.
   void checkSize() {
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
     const bool small = rows < kScreenRows || columns < kScreenColumns;
+    erase();
     if (small) {
-      erase();
       const std::string notice = "needs 80 x 25, this terminal is " + std::to_string(columns) +
                                  " x " + std::to_string(rows);
       mvaddnstr(0, 0, notice.c_str(), columns);
       curs_set(0);
       cursorState_ = 0;
       refresh();
-    } else if (tooSmall_) {
-      erase();
+    } else {
+      top_ = (rows - kScreenRows) / 2;
+      left_ = (columns - kScreenColumns) / 2;
+      forceRedraw_ = true;
     }
-    if (!small) forceRedraw_ = true;
     tooSmall_ = small;
   }
 
@@ -205,12 +220,12 @@ class TerminalHost::Screen {
         TextCell& last = shadow_.at(row, column);
         if (!forceRedraw_ && cell == last) continue;
         last = cell;
-        drawCell(row - 1, column - 1, cell);
+        drawCell(top_ + row - 1, left_ + column - 1, cell);
       }
     }
     const TextCursor& cursor = screen.cursor;
     if (cursor.visible) {
-      move(cursor.row - 1, cursor.column - 1);
+      move(top_ + cursor.row - 1, left_ + cursor.column - 1);
       showCursor(cursor.lastScanLine - cursor.firstScanLine >= 8 ? 2 : 1);
     } else {
       showCursor(0);
@@ -289,10 +304,13 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions o
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
   }
+  if (const std::optional<std::string> refusal = refuseTerminalType(std::getenv("TERM"))) {
+    throw std::runtime_error(*refusal);
+  }
   std::setlocale(LC_ALL, "");
   if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
-  listenForSignals(kQuitSignals);
-  for (const int signal : kCrashSignals) std::signal(signal, onCrashSignal);
+  listenForSignals(kMoreQuitSignals);
+  for (const int signal : kFaultSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
   if (options.mouse) enableTerminalMouse();
@@ -303,18 +321,27 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions o
   // handler, which records the new size.
   listenForAttentionSignal(SIGWINCH);
   listenForAttentionSignal(SIGCONT);
+  // A terminal too small from the start holds the game before its first screen. The destructor
+  // does not run for a constructor that throws, so the terminal is given back here.
+  try {
+    holdWhileTooSmall();
+  } catch (...) {
+    restore();
+    throw;
+  }
 }
 
 TerminalHost::~TerminalHost() {
-  releaseAudio();
+  // The terminal first: a sound device that is slow to let go must not keep it from the user.
   restore();
+  releaseAudio();
 }
 
 void TerminalHost::restore() {
   restoreAttentionSignals();
   if (screen_) screen_->close();
   restoreQuitSignals();
-  for (const int signal : kCrashSignals) std::signal(signal, SIG_DFL);
+  for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
   haveSavedTermios = 0;
 }
 
@@ -335,6 +362,7 @@ void TerminalHost::readInput() {
     if (result == KEY_CODE_YES) {
       if (character == KEY_RESIZE) {
         screen_->checkSize();
+        holdWhileTooSmall();
         continue;
       }
       if (character == KEY_MOUSE) {
@@ -354,27 +382,49 @@ void TerminalHost::present() {
   screen_->draw(display_);
 }
 
-void TerminalHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    present();
-    const HostTime remaining = until - now();
-    if (remaining <= HostTime::zero()) return;
-
+void TerminalHost::holdWhileTooSmall() {
+  if (!screen_->tooSmall()) return;
+  const HostTime start = realNow();
+  // Nothing is due while the notice stands but a key, a signal or a change of size, so the
+  // wait has no deadline.
+  while (screen_->tooSmall()) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
-    const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
-    const timespec timeout{static_cast<time_t>(secondsLeft.count()),
-                           static_cast<long>((remaining - secondsLeft).count() * 1000)};
-    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+    const int ready = ::ppoll(fds, 2, nullptr, nullptr);
     if (ready < 0 && errno != EINTR) {
       throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
     }
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // The terminal is gone; nothing will ever be read from it again.
       throw HostShutdown("the terminal went away", 1);
     }
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
+    checkSignals();
+    takeAttention();
+    // What is typed behind the notice is not the game's: only a change of size counts.
+    wint_t character = 0;
+    for (int result; (result = get_wch(&character)) != ERR;) {
+      if (result == KEY_CODE_YES && character == KEY_RESIZE) screen_->checkSize();
+    }
   }
+  heldTime_ += realNow() - start;
+}
+
+void TerminalHost::waitForInput(HostTime deadline, bool /*holding*/) {
+  const HostTime remaining = deadline - realNow();
+  if (remaining <= HostTime::zero()) return;
+
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+  const auto secondsLeft = std::chrono::duration_cast<std::chrono::seconds>(remaining);
+  const timespec timeout{static_cast<time_t>(secondsLeft.count()),
+                         static_cast<long>((remaining - secondsLeft).count() * 1000)};
+  const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    throw HostShutdown(std::string("cannot wait for the terminal: ") + std::strerror(errno), 1);
+  }
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal is gone; nothing will ever be read from it again.
+    throw HostShutdown("the terminal went away", 1);
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
 }
 
 }  // namespace terno

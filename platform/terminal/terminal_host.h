@@ -1,12 +1,15 @@
 #pragma once
 // TerminalHost: the text screen in a terminal, through ncursesw.
 //
-// The 80 x 25 screen stands at the top left of the terminal. Code-page-437 characters go
-// through one table to Unicode (to ASCII and the terminal's line-drawing set where the locale
-// is not UTF-8); colours 0-15 are the terminal's 16 colours where it has them, bold for bright
-// otherwise. Waiting sleeps in ppoll() on the terminal's input, so a waiting game uses almost no
-// CPU. The terminal is given back on every way out: the destructor, a signal (which ends the run
-// through HostShutdown), a crash signal, and Ctrl+Z.
+// The 80 x 25 screen stands in the middle of the terminal, the rest left blank. Code-page-437
+// characters go through one table to Unicode (to ASCII and the terminal's line-drawing set where
+// the locale is not UTF-8); colours 0-15 are the terminal's 16 colours where it has them, bold for
+// bright otherwise. Waiting sleeps in ppoll() on the terminal's input, so a waiting game uses
+// almost no CPU. While the terminal is smaller than 80 x 25 a notice stands instead of the game,
+// and the game waits inside the host until the terminal is large enough again: keys typed meanwhile
+// are dropped, and a pause in progress keeps what was left of it. The terminal is given back on
+// every way out: the destructor, a signal (which ends the run through HostShutdown), a fault
+// signal, and Ctrl+Z.
 
 #include <memory>
 
@@ -22,11 +25,11 @@ struct TerminalOptions {
 
 class TerminalHost final : public RealHost {
  public:
-  // Throws std::runtime_error when standard input or output is not a terminal.
+  // Throws std::runtime_error, before anything is drawn, when standard input or output is not
+  // a terminal or TERM names a type that cannot carry the game (see terminal_type.h).
   explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr, TerminalOptions options = {});
   ~TerminalHost() override;
 
-  void sleepUntil(HostTime until, bool wakeOnKey) override;
   Display& display() override { return display_; }
 
   // Gives the terminal back; harmless the second time.
@@ -38,9 +41,17 @@ class TerminalHost final : public RealHost {
   bool inputWaiting();
   void readInput() override;
   void present();
+  // Blocks while the size notice stands: reads and drops the keys, follows the size, and ends
+  // the run on a quit signal or a lost terminal like any wait.
+  void holdWhileTooSmall();
+  void presentWhileWaiting() override { present(); }
+  // Sleeps in ppoll() on the terminal and the signals' wake pipe.
+  void waitForInput(HostTime deadline, bool holding) override;
+  HostTime timeHeld() const override { return heldTime_; }
 
   Display display_;
   std::unique_ptr<Screen> screen_;
+  HostTime heldTime_{0};  // the time the notice has held the game, in all
 };
 
 }  // namespace terno

@@ -5,9 +5,47 @@
 #include "platform/cp437.h"
 
 namespace terno {
+namespace {
+
+// Above every code curses has a name for; one code for each byte a sequence may end in.
+constexpr int kKeypadKeyCodeBase = KEY_MAX + 1;
+
+std::optional<PcKey> translateKeypadFinal(char finalByte) {
+  if (finalByte >= 'p' && finalByte <= 'y')
+    return charKey(static_cast<std::uint8_t>('0' + finalByte - 'p'));
+  switch (finalByte) {
+    case 'M':
+      return kEnterKey;
+    case 'n':
+      return charKey('.');
+    case 'j':
+      return charKey('*');
+    case 'k':
+      return charKey('+');
+    case 'l':
+      return charKey(',');
+    case 'm':
+      return charKey('-');
+    case 'o':
+      return charKey('/');
+    case 'X':
+      return charKey('=');
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int keypadKeyCode(char finalByte) {
+  return kKeypadKeyCodeBase + static_cast<unsigned char>(finalByte);
+}
 
 std::optional<PcKey> translateTerminalKeyCode(int keyCode) {
   if (keyCode >= KEY_F(1) && keyCode <= KEY_F(10)) return functionKey(keyCode - KEY_F(0));
+  if (keyCode >= kKeypadKeyCodeBase && keyCode < kKeypadKeyCodeBase + 128) {
+    return translateKeypadFinal(static_cast<char>(keyCode - kKeypadKeyCodeBase));
+  }
   switch (keyCode) {
     case KEY_UP:
       return scanKey(scan::kUp);
@@ -29,7 +67,8 @@ std::optional<PcKey> translateTerminalKeyCode(int keyCode) {
       return scanKey(scan::kInsert);
     case KEY_DC:
       return scanKey(scan::kDelete);
-    // The keypad in the terminal's application mode, Num Lock off.
+    // The keypad's corners and centre where the terminal's entry names them by sequences
+    // other than SS3 (those the host decodes itself): the cursor keys, as with Num Lock off.
     case KEY_A1:
       return scanKey(scan::kHome);
     case KEY_A3:

@@ -1,5 +1,7 @@
 #include "platform/window/letterbox.h"
 
+#include <algorithm>
+
 namespace terno {
 
 PictureRect letterbox(WindowSize window) {
@@ -25,6 +27,11 @@ WindowSize comfortableWindowSize(std::optional<WindowSize> usable) {
     }
   }
   return WindowSize{720, 540};
+}
+
+WindowSize withinLargestWindow(WindowSize window) {
+  return WindowSize{std::min(window.width, kLargestWindow.width),
+                    std::min(window.height, kLargestWindow.height)};
 }
 
 }  // namespace terno

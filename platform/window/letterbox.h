@@ -29,6 +29,14 @@ struct PictureRect {
 
 PictureRect letterbox(WindowSize window);
 
+// The largest window the host keeps: the size of the largest screens there are. A window
+// manager refuses larger ones; where there is none, the host shrinks the window back itself,
+// since the pixels it draws into are as large as the window.
+inline constexpr WindowSize kLargestWindow{7680, 4320};
+
+// The window's size kept within kLargestWindow.
+WindowSize withinLargestWindow(WindowSize window);
+
 // The window's first size: the largest 4:3 window of a few comfortable sizes that fits the
 // desktop's usable area (given when it is known), keeping a tenth of it free.
 WindowSize comfortableWindowSize(std::optional<WindowSize> usable);

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/window/changed_rect.h"
 
 namespace terno {
 
@@ -28,5 +30,28 @@ inline constexpr std::chrono::milliseconds kTextBlinkPhase{533};
 // blink phases, or the page.
 void renderDisplay(const Display& display, bool cursorPhaseOn, bool textBlinkPhaseOn,
                    std::vector<std::uint32_t>& frame);
+
+// The same picture kept from one frame to the next: only the text cells (or the page's bytes)
+// that differ from what it drew last are drawn again, so that a blinking cursor costs one cell,
+// not the whole screen.
+class FrameRenderer {
+ public:
+  // Draws what changed since the last call (everything the first time and after a change of
+  // mode); the part of the frame drawn again, nothing when nothing was.
+  std::optional<FrameRect> render(const Display& display, bool cursorPhaseOn,
+                                  bool textBlinkPhaseOn);
+  const std::vector<std::uint32_t>& frame() const { return frame_; }
+
+ private:
+  std::optional<FrameRect> renderChangedPage(const GraphicsBits& page);
+
+  std::vector<std::uint32_t> frame_;
+  bool drawn_ = false;
+  DisplayMode mode_ = DisplayMode::kText;
+  TextScreen text_{};
+  bool cursorShown_ = false;
+  bool textBlinkPhaseOn_ = true;
+  GraphicsBits page_{};
+};
 
 }  // namespace terno

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// A signal is noticed within this time even when no event wakes the wait.
-constexpr HostTime kLongestWait = std::chrono::milliseconds(50);
-
 // Frames reach the window at most this often.
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 
@@ -41,8 +38,8 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     : RealHost(std::move(audio)) {
   // The host handles the quit signals itself, so that they end the run like a closed window
   // but with the signal's exit status. SDL_WaitEventTimeout cannot watch the signals' wake
-  // pipe, so a wait looks at them at least every kLongestWait. When the window cannot be
-  // opened, the base puts the signals back as the exception leaves.
+  // pipe, so SignalEvents turns its bytes into events. When the window cannot be opened, the
+  // base puts the signals back as the exception leaves.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   listenForSignals(kQuitSignals);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -66,6 +63,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
+  SDL_SetWindowMaximumSize(window_, kLargestWindow.width, kLargestWindow.height);
   // The window's own pixels, written by the host; without the hint SDL would put a renderer
   // behind them, which on a software OpenGL costs more than the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -76,18 +74,20 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_StartTextInput();
+  signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
 
-  frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kShadeOff);
-  shown_ = frame_;
 }
 
 WindowHost::~WindowHost() {
+  signalEvents_.reset();
   restoreQuitSignals();
-  releaseAudio();  // before SDL_Quit, which the sound device's SDL audio still needs
+  // Before SDL_Quit, which the sound device's SDL audio still needs. A device still being
+  // opened on its thread keeps SDL as it is: the program ends around it.
+  const bool audioStopped = releaseAudio();
   SDL_StopTextInput();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  if (audioStopped) SDL_Quit();
 }
 
 std::uint32_t WindowHost::windowId() const {
@@ -151,34 +151,32 @@ bool WindowHost::somethingBlinks() const {
 }
 
 HostTime WindowHost::nextBlinkChange() {
-  const HostTime t = now();
+  const HostTime t = realNow();
   const HostTime cursorPhase = kCursorBlinkPhase;
   const HostTime textPhase = kTextBlinkPhase;
   return std::min((t / cursorPhase + 1) * cursorPhase, (t / textPhase + 1) * textPhase);
 }
 
-void WindowHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    // Animations that step every few milliseconds are shown at the pace of a monitor; the
-    // steps in between are never sent to the window. A change waiting for its turn is shown
-    // by a later pass of this wait or of the next one, which the game always comes to soon.
-    HostTime current = now();
-    const bool due = current - lastPresentTime_ >= kFrameInterval;
-    if (due) present();
-    current = now();
-    if (until <= current) return;
-    HostTime wait = std::min(until - current, kLongestWait);
-    if (somethingBlinks()) wait = std::min(wait, nextBlinkChange() - current);
-    if (!due && display_.changed)
-      wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, milliseconds)));
-  }
+void WindowHost::presentWhileWaiting() {
+  // Animations that step every few milliseconds are shown at the pace of a monitor; the steps
+  // in between are never sent to the window. A change waiting for its turn is shown by a later
+  // pass of this wait, which wakes for it.
+  if (realNow() - lastPresentTime_ >= kFrameInterval) present();
+}
+
+void WindowHost::waitForInput(HostTime deadline, bool holding) {
+  const HostTime current = realNow();
+  if (deadline <= current) return;
+  HostTime wait = deadline - current;
+  if (somethingBlinks() && !holding) wait = std::min(wait, nextBlinkChange() - current);
+  if (display_.changed && !holding) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  SDL_WaitEventTimeout(nullptr,
+                       static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
 }
 
 void WindowHost::present() {
-  const HostTime t = now();
+  const HostTime t = realNow();
   const bool cursorPhase = (t / HostTime(kCursorBlinkPhase)) % 2 == 0;
   const bool textPhase = (t / HostTime(kTextBlinkPhase)) % 2 == 0;
   const bool blinkChanged =
@@ -186,24 +184,33 @@ void WindowHost::present() {
   lastCursorPhase_ = cursorPhase;
   lastTextBlinkPhase_ = textPhase;
   if (!display_.changed && !windowNeedsFrame_ && !blinkChanged) return;
-  renderDisplay(display_, cursorPhase, textPhase, frame_);
+  std::optional<FrameRect> changed = renderer_.render(display_, cursorPhase, textPhase);
   display_.changed = false;
   const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
   const bool whole = windowNeedsFrame_ || sourceHeight != scaler_.sourceHeight();
   windowNeedsFrame_ = false;
-
-  std::optional<FrameRect> changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
-  if (!whole) {
-    changed = changedRect(frame_, shown_);
-    if (!changed) return;  // redrawn, but the same picture: nothing to send
-  }
+  if (whole) changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
+  if (!changed) return;  // the same picture: nothing to send
   drawFrame(whole, *changed);
-  shown_ = frame_;
-  lastPresentTime_ = now();
+  lastPresentTime_ = realNow();
   ++framesPresented_;
 }
 
+bool WindowHost::keepWithinLargestWindow() {
+  if (fullScreen_) return true;  // the screen's own size, whatever it is
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  const WindowSize kept = withinLargestWindow(size);
+  if (kept == size) return true;
+  // Asked for by someone who is not a window manager, which would have refused it: the window
+  // is shrunk back before its pixels are made, and drawn once it has its new size.
+  SDL_SetWindowSize(window_, kept.width, kept.height);
+  windowNeedsFrame_ = true;
+  return false;
+}
+
 void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
+  if (!keepWithinLargestWindow()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const PictureRect picture = letterbox(WindowSize{surface->w, surface->h});
@@ -225,7 +232,7 @@ void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
   const int bytesPerPixel = surface->format->BytesPerPixel;
   scaledRow_.resize(static_cast<std::size_t>(reached.lastX - reached.firstX + 1));
   for (int y = reached.firstY; y <= reached.lastY; ++y) {
-    scaler_.scaleRow(frame_, y, reached.firstX, reached.lastX, scaledRow_.data());
+    scaler_.scaleRow(renderer_.frame(), y, reached.firstX, reached.lastX, scaledRow_.data());
     auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
                 static_cast<std::ptrdiff_t>(picture.top + y) * surface->pitch +
                 static_cast<std::ptrdiff_t>(picture.left + reached.firstX) * bytesPerPixel;

@@ -26,6 +26,7 @@
 #include "platform/real_host.h"
 #include "platform/window/monochrome_render.h"
 #include "platform/window/scaler.h"
+#include "platform/window/signal_events.h"
 #include "platform/window/window_keys.h"
 
 struct SDL_Window;
@@ -47,7 +48,6 @@ class WindowHost final : public RealHost {
   explicit WindowHost(std::unique_ptr<AudioOutput> audio = nullptr, WindowOptions options = {});
   ~WindowHost() override;
 
-  void sleepUntil(HostTime until, bool wakeOnKey) override;
   Display& display() override { return display_; }
 
   // Presents the display now if it changed (the game's waits do this on their own).
@@ -59,13 +59,17 @@ class WindowHost final : public RealHost {
   // pixels, row by row, of the window's full drawable area (for the tests).
   std::vector<std::uint32_t> readWindowPixels(int& width, int& height);
   // The unscaled picture last presented.
-  const std::vector<std::uint32_t>& frame() const { return frame_; }
+  const std::vector<std::uint32_t>& frame() const { return renderer_.frame(); }
   int framesPresented() const { return framesPresented_; }
   bool fullScreen() const { return fullScreen_; }
   std::uint32_t windowId() const;
 
  private:
   void readInput() override;
+  void presentWhileWaiting() override;
+  // Sleeps in SDL_WaitEventTimeout, waking also for the next blink and for a change that waits
+  // for its turn to be shown.
+  void waitForInput(HostTime deadline, bool holding) override;
   void handleEvent(const SDL_Event& event);
   bool somethingBlinks() const;
   HostTime nextBlinkChange();
@@ -75,14 +79,16 @@ class WindowHost final : public RealHost {
   // to the window; the whole window (bars included) when whole is set.
   void drawFrame(bool whole, const FrameRect& changed);
   void toggleFullScreen();
+  // False when the window was larger than kLargestWindow and has been asked to shrink: nothing
+  // may be drawn into it before then.
+  bool keepWithinLargestWindow();
 
   Display display_;
   SDL_Window* window_ = nullptr;
   FrameScaler scaler_;
   WindowKeyTranslator keyTranslator_;
   std::vector<PcKey> translated_;
-  std::vector<std::uint32_t> frame_;
-  std::vector<std::uint32_t> shown_;      // the picture the window shows now
+  FrameRenderer renderer_;  // the picture the window shows now, drawn again where it changed
   std::vector<std::uint32_t> scaledRow_;  // one window row on its way to the surface
   HostTime lastPresentTime_{-std::chrono::hours(1)};
   bool windowNeedsFrame_ = true;
@@ -90,6 +96,7 @@ class WindowHost final : public RealHost {
   bool lastTextBlinkPhase_ = true;
   bool fullScreen_ = false;
   int framesPresented_ = 0;
+  std::unique_ptr<SignalEvents> signalEvents_;
 };
 
 }  // namespace terno

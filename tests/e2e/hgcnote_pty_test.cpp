@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -93,7 +96,8 @@ std::optional<int> waitForExit(pid_t pid, milliseconds within) {
 // the program does not start until start() is called, so that keys can be typed before it.
 class NoticeOnTerminal {
  public:
-  NoticeOnTerminal() {
+  // closedOutputs: the standard descriptors, of 1 and 2, that the program starts without.
+  explicit NoticeOnTerminal(std::vector<int> closedOutputs = {}) {
     if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
     int gate[2];
     if (::pipe(gate) != 0) return;
@@ -103,8 +107,12 @@ class NoticeOnTerminal {
       ::close(gate[1]);
       const int terminal = ::dup(terminal_);
       if (terminal < 0 || ::login_tty(terminal) != 0) ::_exit(126);
+      // No core files from the signals that end a program with one.
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
       char go = 0;
       if (::read(gate[0], &go, 1) != 1) ::_exit(125);
+      for (const int fd : closedOutputs) ::close(fd);
       ::execl(HGCNOTE_PROGRAM, "hgcnote", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -244,7 +252,17 @@ TEST(Hgcnote, SignalsGiveTheTerminalBackFirst) {
     int signal;
     bool typed;  // sent by the terminal (Ctrl+C) rather than by kill
   };
-  for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, false}, Case{SIGHUP, false}}) {
+  // Every signal whose default action ends a process: those that ask it to end, and those
+  // that report a fault and end it with a core dump.
+  std::vector<Case> cases = {{SIGINT, true}};
+  for (const int signal :
+       {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMAX,
+        SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,    SIGTRAP}) {
+    cases.push_back({signal, false});
+  }
+  for (const Case c : cases) {
+    SCOPED_TRACE(::strsignal(c.signal));
     NoticeOnTerminal notice;
     ASSERT_TRUE(notice.ready());
     notice.start();
@@ -258,6 +276,33 @@ TEST(Hgcnote, SignalsGiveTheTerminalBackFirst) {
     ASSERT_TRUE(status) << "signal " << c.signal;
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal)
         << "signal " << c.signal << ", status " << *status;
+    expectModeRestored(notice);
+  }
+}
+
+TEST(Hgcnote, StartedWithoutStandardOutputsItHasThemOnDevNull) {
+  // With nowhere to write, the notice would fail at once; on /dev/null it is written, and the
+  // program waits for its key as ever.
+  for (const std::vector<int>& closed :
+       {std::vector<int>{STDERR_FILENO}, std::vector<int>{STDOUT_FILENO, STDERR_FILENO}}) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    NoticeOnTerminal notice(closed);
+    ASSERT_TRUE(notice.ready());
+    notice.start();
+    if (closed.front() == STDERR_FILENO) notice.readUntil(onTerminal(kNotice));
+    EXPECT_FALSE(notice.waitForExit(kStillWaiting)) << "it did not wait for a key";
+    for (const int fd : closed) {
+      char target[64] = {};
+      const std::string link =
+          "/proc/" + std::to_string(notice.pid()) + "/fd/" + std::to_string(fd);
+      const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+      EXPECT_EQ(std::string(target, length > 0 ? static_cast<std::size_t>(length) : 0), "/dev/null")
+          << "descriptor " << fd;
+    }
+    notice.type("k");
+    const std::optional<int> status = notice.waitForExit(kEnds);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     expectModeRestored(notice);
   }
 }

@@ -4,7 +4,6 @@
 # prompt appear; S starts the next game on an empty board.
 set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
-export LC_ALL=C.UTF-8
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
 cd "$(dirname "$0")/../../data" 2>/dev/null || cd "$(dirname "$0")"
@@ -91,9 +90,5 @@ read_board
 [ "$(count_marks X)" = 0 ] && [ "$(count_marks O)" = 0 ] || fail "the next game's board is not empty"
 [ "${screen[15]:10:14}" = "$games" ] || fail "the games table changed: '${screen[15]:10:14}'"
 
-pid=$(program_pid "$TERNO")
-kill -TERM "$pid"
-wait_gone "$pid"
-sleep 0.2
-expect_terminal_restored "after the game"
+signal_and_expect_restored TERM "$(program_pid "$TERNO")" "after the game"
 echo "terno game tmux: 1 passed, 0 failed"

@@ -7,12 +7,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 TERNO="$(realpath "$1")"
 source "$(dirname "$0")/tmux_helpers.sh"
-WORK="$(mktemp -d)"
-cleanup() {
-  cleanup_tmux
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_work_dir
 
 key() {
   tm send-keys -t e2e "$@"
@@ -20,17 +15,6 @@ key() {
 }
 # (grep without -q: with pipefail an early exit of grep would fail the pipeline.)
 screen_has() { tm capture-pane -p -t e2e | grep -F -- "$1" >/dev/null; }
-# wait_at ROW COLUMN TEXT: until the pane shows TEXT at that place (1-based).
-wait_at() {
-  local row="$1" column="$2" text="$3" i line
-  for ((i = 0; i < 300; i++)); do
-    line=$(pane_row "$row")
-    [ "${line:$((column - 1)):${#text}}" = "$text" ] && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for '$text' at row $row, column $column"
-}
-
 # expect_cursor ROW COLUMN WHAT: the terminal's cursor is shown at that place (1-based).
 expect_cursor() {
   local want="$1 $2 1" got="" i
@@ -146,7 +130,7 @@ if screen_has "GAME VARIATIONS"; then
   echo "skipped the missing-file case: an installed copy of the help files was found"
   key Escape
 else
-  screen_has "terno: TERNO1.TXT: the file cannot be found or opened" || fail "no message naming TERNO1.TXT"
+  screen_has "terno: TERNO1.TXT cannot be opened: not found in" || fail "no message naming TERNO1.TXT"
   screen_has "exit-status=1" || fail "a missing help file did not give a non-zero status"
   expect_terminal_restored "after a missing help file"
 fi

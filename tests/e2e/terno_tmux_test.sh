@@ -70,10 +70,7 @@ row2=$(pane_row 2)
 kill -0 "$pid" || fail "terno ended while the terminal was small"
 
 # SIGINT ends it cleanly too.
-kill -INT "$pid"
-wait_gone "$pid"
-sleep 0.2
-expect_terminal_restored "after SIGINT"
+signal_and_expect_restored INT "$pid" "after SIGINT"
 
 # The normal way out: Esc, then "5 - Exit to DOS".
 cleanup_tmux

@@ -1,6 +1,10 @@
 # Shared helpers for the end-to-end tests that drive a program in tmux.
 # Each test uses its own tmux server (socket), so tests can run side by side.
 
+# The game's screen is read by characters, the box drawing among them, and terno draws it in
+# Unicode only where the locale says UTF-8.
+export LC_ALL=C.UTF-8
+
 TMUX_SOCKET=""
 SESSION_COUNT=0
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
@@ -10,7 +14,7 @@ trap cleanup_tmux EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2
-  tm capture-pane -p -t e2e 2>/dev/null >&2 || true
+  tm capture-pane -p -t e2e >&2 2>/dev/null || true
   exit 1
 }
 
@@ -26,6 +30,24 @@ wait_for() {
 
 # row N of the pane (1-based)
 pane_row() { tm capture-pane -p -t e2e | sed -n "${1}p"; }
+
+# wait_at ROW COLUMN TEXT: until the pane shows TEXT at that place (1-based; in characters where
+# the locale is UTF-8).
+wait_at() {
+  local row="$1" column="$2" text="$3" i line
+  for ((i = 0; i < 300; i++)); do
+    line=$(pane_row "$row")
+    [ "${line:$((column - 1)):${#text}}" = "$text" ] && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for '$text' at row $row, column $column"
+}
+
+# make_work_dir: WORK, a fresh directory of the test's own, gone with the tmux server at the end.
+make_work_dir() {
+  WORK="$(realpath "$(mktemp -d)")"
+  trap 'cleanup_tmux; rm -rf "$WORK"' EXIT
+}
 
 # start_shell WIDTH HEIGHT: a shell in a fresh pane of a fresh tmux server.
 start_shell() {
@@ -68,6 +90,15 @@ expect_terminal_restored() {
 }
 
 program_pid() { pgrep -n -f "^$1" || true; }
+
+# signal_and_expect_restored SIGNAL PID WHAT: the signal ends the program, which gives the
+# terminal back.
+signal_and_expect_restored() {
+  kill -s "$1" "$2"
+  wait_gone "$2"
+  sleep 0.2
+  expect_terminal_restored "$3"
+}
 
 wait_gone() {
   local pid="$1" i

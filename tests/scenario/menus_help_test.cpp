@@ -171,7 +171,8 @@ TEST(MissingHelpPage, EndsTheProgramWithItsNameAndANonZeroStatus) {
   });
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(message, "terno: TERNO6.TXT: the file cannot be found or opened\n");
+  EXPECT_EQ(message,
+            "terno: TERNO6.TXT cannot be opened: not found in " + directory.path().string() + "\n");
 }
 
 }  // namespace

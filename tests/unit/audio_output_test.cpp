@@ -28,6 +28,19 @@ using std::chrono::milliseconds;
 using testing_support::findTones;
 using testing_support::HeardTone;
 
+// The 16-bit samples a device wrote to a file, which goes.
+std::vector<float> takeSamples(const std::filesystem::path& file) {
+  std::vector<float> samples;
+  {
+    std::ifstream in(file, std::ios::binary);
+    for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
+      samples.push_back(value / 32767.0f);
+    }
+  }
+  std::filesystem::remove(file);
+  return samples;
+}
+
 TEST(ToneRenderer, TonesComeOutAtTheirTimesLengthsAndPitches) {
   constexpr int kRate = 48000;
   ToneRenderer renderer(kRate);
@@ -147,12 +160,7 @@ TEST(SdlAudioOutput, TheDiskDriverGetsTheTonesAtTheirLengthsAndPitches) {
                               milliseconds(100));
   output.reset();
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value / 32767.0f);
-  }
-  std::filesystem::remove(file);
+  const std::vector<float> samples = takeSamples(file);
   const std::vector<HeardTone> heard = findTones(samples, rate);
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
@@ -195,7 +203,7 @@ TEST(AlsaAudioOutput, OpenedInTheBackgroundWithoutADeviceTonesAndClockAreDropped
   testing::internal::CaptureStderr();
   {
     std::unique_ptr<AudioOutput> output =
-        openAudioOutputInBackground([] { return AlsaAudioOutput::open("hw:31,0"); });
+        openAudioOutputInBackground([](int) { return AlsaAudioOutput::open("hw:31,0"); });
     output->setClock([] { return HostTime::zero(); });
     output->playTone(Tone{800, HostTime::zero(), milliseconds(10)});
     std::this_thread::sleep_for(milliseconds(20));
@@ -214,7 +222,7 @@ TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
       AlsaAudioOutput::open("file:'" + file.string() + "',raw");
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(output->sampleRateHz(), 48000);
-  EXPECT_NEAR(output->periodFrames(), 960, 96);
+  EXPECT_NEAR(output->periodFrames(), 144, 16);
   EXPECT_GE(output->bufferFrames(), 2 * output->periodFrames());
   const int rate = output->sampleRateHz();
 
@@ -232,12 +240,7 @@ TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
   output.reset();  // the writer is joined: a hang here is the fault
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  for (std::int16_t value = 0; in.read(reinterpret_cast<char*>(&value), sizeof value);) {
-    samples.push_back(value / 32767.0f);
-  }
-  std::filesystem::remove(file);
+  const std::vector<float> samples = takeSamples(file);
   // Not much more sound than time has passed: a writer spinning on this device would have
   // written seconds of it.
   EXPECT_LT(static_cast<double>(samples.size()) / rate,
@@ -249,6 +252,41 @@ TEST(AlsaAudioOutput, TheFileDeviceGetsTheTonesAtTheirLengthsAndPitches) {
   EXPECT_NEAR(heard[1].startMs - heard[0].startMs, 250, 0.1);
   EXPECT_NEAR(heard[0].frequencyHz, 523, 6);
   EXPECT_NEAR(heard[1].frequencyHz, 784, 25);
+}
+
+// Between tones the writer stops the device instead of writing silence for ever, and starts
+// it again for the next tone, which is heard whole.
+TEST(AlsaAudioOutput, TheDeviceStopsInASilenceAndStartsAgainForTheNextTone) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("terno_alsa_pause_" + std::to_string(::getpid()));
+  std::unique_ptr<AlsaAudioOutput> output =
+      AlsaAudioOutput::open("file:'" + file.string() + "',raw");
+  ASSERT_NE(output, nullptr);
+  const int rate = output->sampleRateHz();
+  const auto start = std::chrono::steady_clock::now();
+  const auto clock = [start] {
+    return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
+  };
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(output->pauseCount(), 1) << "nothing is written before the first tone";
+  output->playTone(Tone{523, clock(), microseconds(218'750)});
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_EQ(output->pauseCount(), 2) << "stopped in the silence after it";
+  output->playTone(Tone{784, clock(), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_EQ(output->underrunCount(), 0);
+  output.reset();
+
+  const std::vector<float> samples = takeSamples(file);
+  // Two tones and the silence up to each pause, written up to half a second ahead on this
+  // device: less than the two seconds that passed, which a writer that never stops would have
+  // written, and half a second more.
+  EXPECT_LT(static_cast<double>(samples.size()) / rate, 2.0);
+  const std::vector<HeardTone> heard = findTones(samples, rate);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NEAR(heard[0].lengthMs, 218.75, 0.1);
+  EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.1);
 }
 
 }  // namespace

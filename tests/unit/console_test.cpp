@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/headless/headless_host.h"
@@ -198,7 +201,7 @@ class InputFileTest : public testing::Test {
   HeadlessHost host;
 };
 
-TEST_F(InputFileTest, LooksInTheCurrentDirectoryFirstThenTheDataDirectory) {
+TEST_F(InputFileTest, TakesTheFirstDirectoryThatHoldsTheFile) {
   write(second / "TERNO1.TXT", "1\r\n.installed\r\n");
   Console console(host, {first, second});
   console.openInputFile(1, "TERNO1.TXT");
@@ -210,15 +213,83 @@ TEST_F(InputFileTest, LooksInTheCurrentDirectoryFirstThenTheDataDirectory) {
   console.openInputFile(1, "TERNO1.TXT");
   console.readNumberItem(1);
   EXPECT_EQ(console.readTextItem(1), ".local");
+  console.closeFile(1);
+
+  // A directory of the file's name is no file: the search goes on past it.
+  std::filesystem::create_directory(first / "TERNO2.TXT");
+  write(second / "TERNO2.TXT", "1\r\n.second\r\n");
+  console.openInputFile(1, "TERNO2.TXT");
+  console.readNumberItem(1);
+  EXPECT_EQ(console.readTextItem(1), ".second");
 }
 
-TEST_F(InputFileTest, AMissingFileIsAnErrorThatNamesIt) {
+// What a file that cannot be opened is reported as: why, for each place it was looked for.
+TEST_F(InputFileTest, AFileThatCannotBeOpenedIsReportedWithWhyAndWhereItWasLookedFor) {
+  const std::string inFirst = (first / "TERNO6.TXT").string();
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing everywhere", [] {},
+       "TERNO6.TXT cannot be opened: not found in " + first.string() + ", " + second.string()},
+      {"a directory in the first place",
+       [&] { std::filesystem::create_directory(first / "TERNO6.TXT"); },
+       "TERNO6.TXT cannot be opened: " + inFirst + " is a directory; not found in " +
+           second.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    Console console(host, {first, second});
+    try {
+      console.openInputFile(1, "TERNO6.TXT");
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST_F(InputFileTest, AFileThatMayNotBeReadIsReportedSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "every file may be read by root";
+  write(first / "TERNO6.TXT", "1\r\n.x\r\n");
+  std::filesystem::permissions(first / "TERNO6.TXT", std::filesystem::perms::none);
   Console console(host, {first, second});
   try {
     console.openInputFile(1, "TERNO6.TXT");
-    FAIL();
+    ADD_FAILURE() << "opened";
   } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("TERNO6.TXT"), std::string::npos);
+    EXPECT_EQ(std::string(error.what()),
+              "TERNO6.TXT cannot be opened: " + (first / "TERNO6.TXT").string() +
+                  " is not readable (Permission denied); not found in " + second.string());
+  }
+}
+
+TEST_F(InputFileTest, MessagesAboutAFileNameTheFullPathThatWasRead) {
+  // Given as a path relative to the current directory, and with a detour in it.
+  const std::filesystem::path relative =
+      std::filesystem::relative(second, std::filesystem::current_path()) / ".." / "installed";
+  write(second / "TERNO3.TXT", "3\r\n.T\r\n");
+  write(second / "TERNO4.TXT", std::string(2 << 20, 'x'));
+  Console console(host, {relative});
+  console.openInputFile(1, "TERNO3.TXT");
+  console.readNumberItem(1);
+  console.readTextItem(1);
+  try {
+    console.readTextItem(1);
+    ADD_FAILURE() << "read past the end";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind((second / "TERNO3.TXT").string() + ": ", 0), 0u)
+        << error.what();
+  }
+  try {
+    console.openInputFile(1, "TERNO4.TXT");
+    ADD_FAILURE() << "opened a file of 2 MiB";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind((second / "TERNO4.TXT").string() + ": ", 0), 0u)
+        << error.what();
   }
 }
 

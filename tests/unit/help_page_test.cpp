@@ -91,24 +91,38 @@ TEST_P(RefusedHelpFile, NamesTheFileAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedHelpFile,
-    testing::Values(RefusedCase{"EmptyFile", "", "ends before"},
-                    RefusedCase{"EndsBeforeItsLines", helpFile({".T", ".one"}, 3), "ends before"},
-                    RefusedCase{"MoreThanThirtyLines", helpFile(std::vector<std::string>(31, ".x")),
-                                "gives 31 page lines"},
-                    RefusedCase{"CountFarTooLarge", "99999\r\n.T\r\n", "gives 99999 page lines"},
-                    RefusedCase{"TitleOnly", helpFile({".T"}), "gives 1 page lines"},
-                    RefusedCase{"NegativeCount", helpFile({".T", ".b"}, -2), "gives -2 page lines"},
-                    RefusedCase{"NoNumber", "TITLE\r\n.b\r\n", "gives 0 page lines"},
-                    RefusedCase{"EmptyLine", helpFile({".T", "", ".b"}), "line 3 is empty"},
-                    RefusedCase{"BlanksOnly", helpFile({".T", ".b", "    "}), "line 4 is empty"},
-                    RefusedCase{"LineOver255", helpFile({".T", "." + std::string(255, 'w'), ".b"}),
-                                "line 3 is longer than 255"},
-                    RefusedCase{"QuotedLineOver255",
-                                helpFile({".T", "\"" + std::string(300, 'q') + "\"", ".b"}),
-                                "line 3 is longer than 255"},
-                    // Without carriage returns the whole file is one line; its count still reads,
-                    // but the lines run together.
-                    RefusedCase{"LineFeedsOnly", "2\n.Title\n.body\n", "ends before"}),
+    testing::Values(
+        RefusedCase{"EmptyFile", "", "ends before"},
+        RefusedCase{"EndsBeforeItsLines", helpFile({".T", ".one"}, 3), "ends before"},
+        RefusedCase{"MoreThanThirtyLines", helpFile(std::vector<std::string>(31, ".x")),
+                    "gives 31 page lines"},
+        RefusedCase{"CountFarTooLarge", "99999\r\n.T\r\n", "gives 99999 page lines"},
+        // Reported as written, not cut to the digits the reader keeps.
+        RefusedCase{"CountOfNineDigits", "123456789\r\n.T\r\n", "gives 123456789 page lines"},
+        RefusedCase{"TitleOnly", helpFile({".T"}), "gives 1 page lines"},
+        RefusedCase{"NegativeCount", helpFile({".T", ".b"}, -2), "gives -2 page lines"},
+        RefusedCase{"NoNumber", "TITLE\r\n.b\r\n", "line 1 gives no number of page lines"},
+        RefusedCase{"EmptyLine", helpFile({".T", "", ".b"}), "line 3 is empty"},
+        RefusedCase{"BlanksOnly", helpFile({".T", ".b", "    "}), "line 4 is empty"},
+        RefusedCase{"LineOver255", helpFile({".T", "." + std::string(255, 'w'), ".b"}),
+                    "line 3 is longer than 255"},
+        RefusedCase{"QuotedLineOver255",
+                    helpFile({".T", "\"" + std::string(300, 'q') + "\"", ".b"}),
+                    "line 3 is longer than 255"},
+        // Line numbers count the file's lines: a comma ends an item in the middle of
+        // line 3, so the file's line 4 is page line 4, not 3.
+        RefusedCase{"EmptyLineAfterAComma", helpFile({".T", ".a,b", "", ".d"}), "line 4 is empty"},
+        RefusedCase{"LongLineAfterAComma", helpFile({".T", ".a,b", "." + std::string(255, 'w')}, 4),
+                    "line 4 is longer than 255"},
+        // Without carriage returns the lines run together into items longer than the
+        // reader takes; the message says what is wrong with them.
+        RefusedCase{"LineFeedsOnly", "2\n.Title\n.body\n",
+                    "line 1 ends in a line feed alone; lines must end in CR LF"},
+        RefusedCase{"LineFeedsOnlyLongFile",
+                    "3\n.T\n." + std::string(200, 'a') + "\n." + std::string(200, 'b') + "\n",
+                    "line 1 ends in a line feed alone; lines must end in CR LF"},
+        RefusedCase{"OneLineFeedAlone", "3\r\n.T\r\n.a\n.b\r\n.c\r\n",
+                    "line 3 ends in a line feed alone; lines must end in CR LF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Loading through the console: a missing file is named, and a refused page leaves the buffer
@@ -125,6 +139,21 @@ class HelpPagesOnDisk : public testing::Test {
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(directory / name, std::ios::binary) << bytes;
   }
+  // What loading the page through the console says, and that it left the buffer empty.
+  std::string loadFailure(int page) {
+    Console console(host, {directory});
+    MenuContext menu{console, settings, state, speaker, Edition::kText};
+    HelpPages pages(menu);
+    pages.requestPage(page);
+    try {
+      pages.loadHelpPage();
+    } catch (const FileError& error) {
+      EXPECT_EQ(pages.loadedPage(), 0);
+      return error.what();
+    }
+    ADD_FAILURE() << "page " << page << " loaded";
+    return {};
+  }
 
   std::filesystem::path directory;
   HeadlessHost host;
@@ -133,18 +162,15 @@ class HelpPagesOnDisk : public testing::Test {
   Speaker speaker{host};
 };
 
-TEST_F(HelpPagesOnDisk, AMissingFileIsNamed) {
-  Console console(host, {directory});
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
-  HelpPages pages(menu);
-  pages.requestPage(3);
-  try {
-    pages.loadHelpPage();
-    FAIL() << "loaded a page that is not there";
-  } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("TERNO3.TXT"), std::string::npos) << error.what();
-  }
-  EXPECT_EQ(pages.loadedPage(), 0);
+TEST_F(HelpPagesOnDisk, AMissingFileIsNamedWithWhereItWasLookedFor) {
+  EXPECT_EQ(loadFailure(3), "TERNO3.TXT cannot be opened: not found in " + directory.string());
+}
+
+TEST_F(HelpPagesOnDisk, ARefusedPageIsNamedByTheFullPathThatWasRead) {
+  write("TERNO2.TXT", helpFile({".TWO", ".a,b", ""}, 4));
+  EXPECT_EQ(loadFailure(2),
+            (directory / "TERNO2.TXT").string() +
+                ": line 4 is empty; every page line starts with a marker character");
 }
 
 TEST_F(HelpPagesOnDisk, ARefusedPageLeavesTheBufferAsItWas) {

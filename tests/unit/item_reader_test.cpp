@@ -85,6 +85,37 @@ TEST(ReadNumberItem, HugeNumbersDoNotOverflow) {
   EXPECT_GT(reader.readNumber(), 0);
 }
 
+TEST(ReadNumberItem, KeepsTheNumberAsWritten) {
+  ItemReader reader("BIG.TXT", "-123456789012,+7x9, stray\r\n");
+  reader.readNumber();
+  EXPECT_EQ(reader.lastNumberText(), "-123456789012");
+  EXPECT_EQ(reader.readNumber(), 7);
+  EXPECT_EQ(reader.lastNumberText(), "+7");
+  EXPECT_EQ(reader.readNumber(), 0);
+  EXPECT_EQ(reader.lastNumberText(), "") << "no digits, no number";
+}
+
+TEST(ItemReader, KnowsTheFileLineEachItemBeganOnAndLineFeedsAlone) {
+  // Commas do not end a line; a quoted item may run over line ends; a carriage return alone
+  // ends a line as well as one with its line feed; a line feed alone ends one too, and is
+  // noted.
+  ItemReader reader("LINES.TXT", "a,b\r\nc\r\"q\r\nr\"\r\nd\ne\r\n\r\nf");
+  struct Expected {
+    std::string item;
+    int line;
+    int lineFeedAloneLine;
+  };
+  for (const Expected& e :
+       {Expected{"a", 1, 0}, Expected{"b", 1, 0}, Expected{"c", 2, 0}, Expected{"q\r\nr", 3, 0},
+        Expected{"de", 5, 5}, Expected{"", 7, 0}, Expected{"f", 8, 0}}) {
+    SCOPED_TRACE(e.item);
+    EXPECT_EQ(reader.readText(), e.item);
+    EXPECT_EQ(reader.lastItemLine(), e.line);
+    EXPECT_EQ(reader.lastItemLineFeedAloneLine(), e.lineFeedAloneLine);
+  }
+  EXPECT_TRUE(reader.atEnd());
+}
+
 TEST(ItemReader, ReadingAtTheEndIsAnErrorThatNamesTheFile) {
   ItemReader reader("TERNO4.TXT", "2\r\n.only one line\r\n");
   EXPECT_EQ(reader.readNumber(), 2);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "graphics/graphics_page.h"
 #include "platform/font/font.h"
+#include "platform/window/changed_rect.h"
 
 namespace terno {
 namespace {
@@ -112,6 +116,54 @@ TEST(WindowRendering, GraphicsPageShowsEveryPixel) {
     }
   }
   EXPECT_EQ(framePixel(frame, 719, 349), kShadeOff);
+}
+
+// The renderer that draws only what changed must end with the very picture a whole drawing
+// gives, and name every pixel that differs from its last picture, through a run of random
+// changes of cells, blinking text, the cursor, the page and the mode.
+TEST(WindowRendering, DrawingOnlyWhatChangedGivesTheWholePicture) {
+  std::mt19937 random(7);
+  Display display;
+  FrameRenderer renderer;
+  std::vector<std::uint32_t> before;
+  std::vector<std::uint32_t> whole;
+  for (int step = 0; step < 400; ++step) {
+    const int what = static_cast<int>(random() % 8);
+    if (what <= 2) {
+      TextCell& cell = display.text.at(1 + static_cast<int>(random() % kScreenRows),
+                                       1 + static_cast<int>(random() % kScreenColumns));
+      cell.character = static_cast<std::uint8_t>(random() % 256);
+      cell.attribute = static_cast<std::uint8_t>(random() % 256);
+    } else if (what == 3) {
+      display.text.cursor.visible = random() % 3 != 0;
+      display.text.cursor.row = 1 + static_cast<int>(random() % kScreenRows);
+      display.text.cursor.column = 1 + static_cast<int>(random() % kScreenColumns);
+      display.text.cursor.firstScanLine = static_cast<int>(random() % 14);
+      display.text.cursor.lastScanLine = static_cast<int>(random() % 14);
+    } else if (what == 4) {
+      display.graphics.bytes[random() % display.graphics.bytes.size()] =
+          static_cast<std::uint8_t>(random() % 256);
+    } else if (what == 5 && random() % 4 == 0) {
+      display.mode =
+          display.mode == DisplayMode::kText ? DisplayMode::kGraphics : DisplayMode::kText;
+    }
+    const bool cursorPhase = (step / 3) % 2 == 0;
+    const bool textPhase = (step / 5) % 2 == 0;
+    const std::optional<FrameRect> drawn = renderer.render(display, cursorPhase, textPhase);
+    renderDisplay(display, cursorPhase, textPhase, whole);
+    ASSERT_EQ(renderer.frame(), whole) << "step " << step;
+    if (!before.empty()) {
+      const std::optional<FrameRect> differs = changedRect(whole, before);
+      if (differs) {
+        ASSERT_TRUE(drawn) << "step " << step;
+        EXPECT_LE(drawn->firstRow, differs->firstRow) << "step " << step;
+        EXPECT_GE(drawn->lastRow, differs->lastRow) << "step " << step;
+        EXPECT_LE(drawn->firstColumn, differs->firstColumn) << "step " << step;
+        EXPECT_GE(drawn->lastColumn, differs->lastColumn) << "step " << step;
+      }
+    }
+    before = whole;
+  }
 }
 
 }  // namespace

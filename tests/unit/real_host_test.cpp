@@ -4,8 +4,11 @@
 #include <poll.h>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace terno {
@@ -13,15 +16,18 @@ namespace {
 
 constexpr int kTestQuitSignals[] = {SIGHUP, SIGUSR2};
 
-// A RealHost with nothing of a machine: its input is a list the test fills.
+// A RealHost with nothing of a machine: its input is a list the test fills. With a clock of
+// its own, its waits jump that clock instead of sleeping, to the deadline or to the next key
+// typed at a time the test gave.
 class BareHost final : public RealHost {
  public:
-  explicit BareHost(std::unique_ptr<AudioOutput> audio = nullptr) : RealHost(std::move(audio)) {
+  explicit BareHost(std::unique_ptr<AudioOutput> audio = nullptr, bool ownClock = false)
+      : RealHost(std::move(audio)), ownClock_(ownClock) {
     listenForSignals(kTestQuitSignals);
+    display_.changed = !ownClock;  // the tests of the waits start from a screen already shown
   }
   ~BareHost() override { releaseAudio(); }
 
-  void sleepUntil(HostTime, bool wakeOnKey) override { inputEndsWait(wakeOnKey); }
   Display& display() override { return display_; }
 
   using RealHost::inputEndsWait;
@@ -29,13 +35,38 @@ class BareHost final : public RealHost {
   using RealHost::signalWakeFd;
   using RealHost::takeAttention;
   std::vector<PcKey> typed;
+  // Keys that come when the clock reaches their time.
+  std::vector<std::pair<HostTime, PcKey>> typedAt;
+  HostTime clock{0};
+  int realWaits = 0;
+  // What each present showed: the clock then and the first cell's character.
+  std::vector<std::pair<HostTime, std::uint8_t>> presents;
+
+  HostTime realNow() override { return ownClock_ ? clock : RealHost::realNow(); }
 
  private:
   void readInput() override {
     queueKeys(typed);
     typed.clear();
+    while (!typedAt.empty() && typedAt.front().first <= realNow()) {
+      queueKey(typedAt.front().second);
+      typedAt.erase(typedAt.begin());
+    }
+  }
+  void presentWhileWaiting() override {
+    if (!display_.changed) return;
+    display_.changed = false;
+    presents.emplace_back(realNow(), display_.text.at(1, 1).character);
+  }
+  void waitForInput(HostTime deadline, bool /*holding*/) override {
+    ++realWaits;
+    if (!ownClock_) return;
+    HostTime next = deadline;
+    if (!typedAt.empty()) next = std::min(next, typedAt.front().first);
+    clock = std::max(clock, next);
   }
 
+  bool ownClock_;
   Display display_;
 };
 
@@ -63,6 +94,45 @@ TEST(RealHost, AQuitSignalEndsTheRunOnceWithItsStatusAndWakesTheWait) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// The handler that was there before the host; a test has no host to give it either.
+volatile std::sig_atomic_t earlierHandlerCalls = 0;
+void earlierHandler(int) {
+  earlierHandlerCalls = earlierHandlerCalls + 1;
+}
+void earlierInfoHandler(int, siginfo_t*, void*) {
+  earlierHandlerCalls = earlierHandlerCalls + 1;
+}
+
+TEST(RealHost, EverySignalThatWouldEndTheProgramEndsTheRunInstead) {
+  // The signals whose default action ends a process without a fault of its own: the host must
+  // end the run by unwinding, so that the terminal or the window is given back, whatever the
+  // host asked for besides.
+  for (const int signal :
+       {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+        SIGPIPE, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(::strsignal(signal));
+    // A handler of the test's own stands in for the default action, which would end the test
+    // program; it must have the signal again once the host is gone.
+    ASSERT_NE(std::signal(signal, earlierHandler), SIG_ERR);
+    earlierHandlerCalls = 0;
+    {
+      BareHost host;
+      std::raise(signal);
+      EXPECT_EQ(earlierHandlerCalls, 0) << "the signal went past the host";
+      try {
+        host.readKey();
+        ADD_FAILURE() << "the run went on";
+      } catch (const HostShutdown& shutdown) {
+        EXPECT_EQ(shutdown.exitStatus(), 128 + signal);
+      }
+    }
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, &earlierHandler) << "the handler before the host was not put back";
+    std::signal(signal, SIG_DFL);
+  }
+}
+
 TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   BareHost host;
   EXPECT_FALSE(host.inputEndsWait(true));
@@ -73,15 +143,6 @@ TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   EXPECT_EQ(host.readKey(), kEnterKey);
   EXPECT_EQ(host.readKey(), scanKey(72));
   EXPECT_EQ(host.readKey(), std::nullopt);
-}
-
-// The handler that was there before the host; a test has no host to give it either.
-volatile std::sig_atomic_t earlierHandlerCalls = 0;
-void earlierHandler(int) {
-  earlierHandlerCalls = earlierHandlerCalls + 1;
-}
-void earlierInfoHandler(int, siginfo_t*, void*) {
-  earlierHandlerCalls = earlierHandlerCalls + 1;
 }
 
 TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
@@ -96,13 +157,13 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
     } else {
       earlier.sa_handler = earlierHandler;
     }
-    ASSERT_EQ(::sigaction(SIGUSR1, &earlier, nullptr), 0);
+    ASSERT_EQ(::sigaction(SIGWINCH, &earlier, nullptr), 0);
     earlierHandlerCalls = 0;
     {
       BareHost host;
-      host.listenForAttentionSignal(SIGUSR1);
+      host.listenForAttentionSignal(SIGWINCH);
       EXPECT_FALSE(host.takeAttention());
-      std::raise(SIGUSR1);
+      std::raise(SIGWINCH);
       EXPECT_EQ(earlierHandlerCalls, 1);
       EXPECT_TRUE(wakePipeHasANote(host.signalWakeFd()));
       EXPECT_TRUE(host.takeAttention());
@@ -110,10 +171,10 @@ TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {
       EXPECT_NO_THROW(host.readKey()) << "attention is no reason to stop";
     }
     // Without the host the earlier handler has the signal to itself again.
-    std::raise(SIGUSR1);
+    std::raise(SIGWINCH);
     EXPECT_EQ(earlierHandlerCalls, 2);
   }
-  std::signal(SIGUSR1, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
 }
 
 // Keeps what the host gives a sound device, past the device's own end.
@@ -161,6 +222,91 @@ TEST(RealHost, TheTimeOfDayAtTheClocksZeroPlusTheClockIsTheWallClock) {
   // Within a second, or a second either side of midnight.
   const long long difference = (hostSeconds - wallSeconds + 86400) % 86400;
   EXPECT_TRUE(difference <= 1 || difference == 86399) << hostSeconds << " vs " << wallSeconds;
+}
+
+// The game's polling passes as the console paces them: ten of 2 ms to a wait that a key ends.
+// The game changes the first cell at the game times given, as the cursor's blink does.
+struct PassRun {
+  PassRun(BareHost& on, std::vector<HostTime> at) : host(on), changes(std::move(at)) {}
+
+  BareHost& host;
+  std::vector<HostTime> changes;
+  std::size_t nextChange = 0;
+  std::optional<PcKey> key;
+
+  // Runs passes until the game time reaches `end` or a key comes.
+  void until(HostTime end) {
+    while (host.now() < end) {
+      if ((key = host.readKey())) return;
+      if (nextChange < changes.size() && host.now() >= changes[nextChange]) {
+        host.display().text.at(1, 1).character = static_cast<std::uint8_t>('a' + nextChange);
+        host.display().changed = true;
+        ++nextChange;
+      }
+      host.sleepUntil(host.now() + std::chrono::milliseconds(20), true);
+    }
+  }
+};
+
+using std::chrono::milliseconds;
+
+TEST(RealHostRunAhead, ChangesMadeAheadOfTheClockAreShownAtTheirTimeAndWaitsAreFew) {
+  BareHost host(nullptr, true);
+  PassRun run(host, {milliseconds(600), milliseconds(900), milliseconds(1500)});
+  run.until(milliseconds(2000));
+  ASSERT_EQ(host.presents.size(), 3u);
+  EXPECT_EQ(host.presents[0], std::pair(HostTime(milliseconds(600)), std::uint8_t{'a'}));
+  EXPECT_EQ(host.presents[1], std::pair(HostTime(milliseconds(900)), std::uint8_t{'b'}));
+  EXPECT_EQ(host.presents[2], std::pair(HostTime(milliseconds(1500)), std::uint8_t{'c'}));
+  // One wait for each change, none for the passes between: the run ends ahead of the clock.
+  EXPECT_EQ(host.realWaits, 3);
+  EXPECT_LE(host.clock, milliseconds(1500));
+}
+
+TEST(RealHostRunAhead, AKeyEndsAHeldChangeAtOnceAndBringsTheGameBackToTheClock) {
+  BareHost host(nullptr, true);
+  host.typedAt = {{milliseconds(250), charKey('x')}};
+  PassRun run(host, {milliseconds(600)});
+  run.until(milliseconds(2000));
+  ASSERT_EQ(run.key, charKey('x'));
+  EXPECT_EQ(host.clock, milliseconds(250));
+  EXPECT_EQ(host.now(), milliseconds(250));
+  // The change is shown by the next wait, with whatever the key made of the screen.
+  EXPECT_TRUE(host.presents.empty());
+  host.sleepUntil(host.now() + milliseconds(20), true);
+  ASSERT_EQ(host.presents.size(), 1u);
+  EXPECT_EQ(host.presents[0].first, milliseconds(250));
+}
+
+TEST(RealHostRunAhead, AMenuWaitingForAKeyWakesOnceInTheLongestRun) {
+  BareHost host(nullptr, true);
+  PassRun run(host, {});
+  run.until(kRunAheadLimit * 3);
+  EXPECT_LE(host.realWaits, 4);
+  EXPECT_TRUE(host.presents.empty());
+}
+
+TEST(RealHostRunAhead, TheTimeOfDayIsNeverRunPastItsNextSecondOnceRead) {
+  BareHost host(nullptr, true);
+  const auto second = std::chrono::duration_cast<HostTime>(std::chrono::seconds(1));
+  const HostTime firstTurn = second - host.timeOfDayAtStart() % second;
+  PassRun run(host, {});
+  for (int pass = 0; pass < 200; ++pass) {
+    host.timeOfDayAtStart();  // as the console does for every look at the time of day
+    run.until(host.now() + milliseconds(20));
+    if (host.now() > firstTurn) {
+      EXPECT_GE(host.clock, firstTurn) << pass;
+    }
+  }
+  EXPECT_GT(host.now(), firstTurn);
+}
+
+TEST(RealHostRunAhead, AWaitThatNoKeyEndsIsRealAndKeysWaitForTheNextPoll) {
+  BareHost host(nullptr, true);
+  host.typedAt = {{milliseconds(10), charKey('x')}};
+  host.sleepUntil(milliseconds(100), false);
+  EXPECT_EQ(host.clock, milliseconds(100));
+  EXPECT_EQ(host.readKey(), charKey('x'));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace terno {
 namespace {
 
@@ -23,6 +25,35 @@ TEST(TerminalKeys, KeypadCodesBecomePcScanCodes) {
     const auto key = translateTerminalKeyCode(c.keyCode);
     ASSERT_TRUE(key.has_value()) << c.keyCode;
     EXPECT_EQ(*key, c.key) << c.keyCode;
+  }
+}
+
+TEST(TerminalKeys, TheKeypadsOwnSequencesTypeWhatItsKeysShow) {
+  // Esc, "O" and a letter: the keypad in the terminal's keypad mode, whatever Num Lock says.
+  struct Case {
+    char finalByte;
+    PcKey key;
+  };
+  const Case cases[] = {
+      {'p', charKey('0')}, {'q', charKey('1')}, {'r', charKey('2')}, {'s', charKey('3')},
+      {'t', charKey('4')}, {'u', charKey('5')}, {'v', charKey('6')}, {'w', charKey('7')},
+      {'x', charKey('8')}, {'y', charKey('9')}, {'M', kEnterKey},    {'n', charKey('.')},
+      {'j', charKey('*')}, {'k', charKey('+')}, {'l', charKey(',')}, {'m', charKey('-')},
+      {'o', charKey('/')}, {'X', charKey('=')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finalByte);
+    EXPECT_NE(std::string_view(kKeypadFinals).find(c.finalByte), std::string_view::npos)
+        << "the host would not decode it";
+    EXPECT_EQ(translateTerminalKeyCode(keypadKeyCode(c.finalByte)), c.key);
+  }
+  // Their codes are none of curses' own.
+  for (const char finalByte : std::string_view(kKeypadFinals)) {
+    EXPECT_GT(keypadKeyCode(finalByte), KEY_MAX) << finalByte;
+  }
+  // Other letters after SS3 (the F1 to F4 of some terminals, P to S) are not the keypad's.
+  for (const char finalByte : {'P', 'A', 'z', 'a'}) {
+    EXPECT_FALSE(translateTerminalKeyCode(keypadKeyCode(finalByte)).has_value()) << finalByte;
   }
 }
 

@@ -58,12 +58,13 @@ TEST(ToneStream, TonesLandOnTheirSamplesHoweverUnevenlyTheDeviceAsks) {
              milliseconds(c.jitterMs[static_cast<std::size_t>(k) % c.jitterMs.size()]);
     });
     EXPECT_EQ(device.stream.reanchorCount(), 0) << c.name;
-    // The first period stands for host time 75..95 ms.
+    // The first period, asked for at 100 ms, stands for the 20 ms up to the margin before it.
+    const double firstMs = 100.0 - 20.0 - static_cast<double>(kRenderMargin.count()) / 1000.0;
     const std::vector<HeardTone> heard = findTones(device.heard, kRate);
     ASSERT_EQ(heard.size(), 2u) << c.name;
-    EXPECT_NEAR(heard[0].startMs, 150 - 75, 0.03) << c.name;
+    EXPECT_NEAR(heard[0].startMs, 150 - firstMs, 0.03) << c.name;
     EXPECT_NEAR(heard[0].lengthMs, 100, 0.03) << c.name;
-    EXPECT_NEAR(heard[1].startMs, 300 - 75, 0.03) << c.name;
+    EXPECT_NEAR(heard[1].startMs, 300 - firstMs, 0.03) << c.name;
     EXPECT_NEAR(heard[1].lengthMs, 54.688, 0.03) << c.name;
     EXPECT_NEAR(heard[0].frequencyHz, 523, 15) << c.name;
     EXPECT_NEAR(heard[0].peak, kToneAmplitude, 0.01f) << c.name;
@@ -114,12 +115,13 @@ TEST(ToneStream, ANewClockTiesTheSamplesAfresh) {
   EXPECT_EQ(stream.reanchorCount(), 0);  // a fresh tie, not a correction
   now += kPeriodTime;
   stream.fill(buffer);
-  // The tone at 9 s starts 25 ms into what the two buffers stand for: 5 ms into the second.
+  // The tone at 9 s starts a period and the margin into what the two buffers stand for: the
+  // margin into the second.
   int firstSound = -1;
   for (std::size_t i = 0; i < buffer.size() && firstSound < 0; ++i) {
     if (buffer[i] != 0) firstSound = static_cast<int>(i);
   }
-  EXPECT_EQ(firstSound, 5 * kRate / 1000 + 1);
+  EXPECT_EQ(firstSound, kRenderMargin.count() * kRate / 1'000'000 + 1);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+# Shared helpers for the end-to-end tests that run gterno on an Xvfb of their own: a work
+# folder, a display, and the clean-up of both and of the program (its pid in gterno_pid).
+#
+# Exits 77 (skipped) when a tool it needs is missing.
+
+for tool in Xvfb xwininfo xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+gterno_pid=""
+cleanup_xvfb() {
+  [ -n "$gterno_pid" ] && kill -KILL "$gterno_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup_xvfb EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/err" ] && { echo "--- standard error" >&2; cat "$work/err" >&2; }
+  exit 1
+}
+
+# A display of our own; Xvfb picks a free number and tells it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# wait_for_window: until a viewable window called TERNO stands; its id in `window`.
+wait_for_window() {
+  window=""
+  local i
+  for ((i = 0; i < 100; i++)); do
+    window="$(xdotool search --name '^TERNO$' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'IsViewable' && return 0
+    kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended at start${1:+ with $1}"
+    sleep 0.1
+  done
+  fail "no window came up${1:+ with $1}"
+}

@@ -1,0 +1,171 @@
+// A sound system that never answers must not hold the program: the trial open in a child
+// process gives up on one that blocks or grows, and an output opened in the background lets go
+// of its opener thread within kAudioLetGo, leaving it behind when it must.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/background_audio_output.h"
+#include "platform/audio/trial_open.h"
+
+namespace terno {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Far above what any of these should take; only a wait that never ends comes near it.
+constexpr auto kHang = std::chrono::seconds(5);
+
+struct TrialCase {
+  const char* name;
+  std::function<bool()> open;
+  bool opens;
+};
+
+void PrintTo(const TrialCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TrialOpen : public testing::TestWithParam<TrialCase> {};
+
+TEST_P(TrialOpen, TellsWhetherTheOpenCameBackInTime) {
+  const auto start = steady_clock::now();
+  EXPECT_EQ(opensInTrial(GetParam().open, milliseconds(300), -1), GetParam().opens);
+  EXPECT_LT(steady_clock::now() - start, kHang);
+}
+
+const TrialCase kTrialCases[] = {
+    {"Opens", [] { return true; }, true},
+    {"FindsNoDevice", [] { return false; }, false},
+    {"NeverAnswers",
+     [] {
+       for (;;) ::pause();
+       return true;
+     },
+     false},
+    {"GrowsWithoutEnd",
+     [] {
+       std::vector<std::unique_ptr<char[]>> blocks;
+       for (;;) {
+         blocks.push_back(std::make_unique<char[]>(1 << 20));
+         blocks.back()[0] = 1;
+       }
+       return true;
+     },
+     false},
+    {"Crashes",
+     [] {
+       std::raise(SIGSEGV);
+       return true;
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Children, TrialOpen, testing::ValuesIn(kTrialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrialOpenCancel, ATrialEndsWhenTheProgramNoLongerWantsIt) {
+  int cancel[2];
+  ASSERT_EQ(::pipe(cancel), 0);
+  std::thread asker([fd = cancel[1]] {
+    std::this_thread::sleep_for(milliseconds(50));
+    const char note = 1;
+    ASSERT_EQ(::write(fd, &note, 1), 1);
+  });
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(opensInTrial(
+      [] {
+        for (;;) ::pause();
+        return true;
+      },
+      std::chrono::hours(1), cancel[0]));
+  EXPECT_LT(steady_clock::now() - start, kHang);
+  asker.join();
+  ::close(cancel[0]);
+  ::close(cancel[1]);
+}
+
+// An output that notes what it was given.
+class NotingOutput final : public AudioOutput {
+ public:
+  explicit NotingOutput(std::atomic<int>& tones) : tones_(tones) {}
+  void playTone(const Tone&) override { ++tones_; }
+
+ private:
+  std::atomic<int>& tones_;
+};
+
+bool readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
+}
+
+TEST(BackgroundAudioOutput, AnOpenerThatListensIsStoppedAtOnce) {
+  std::atomic<bool> sawCancel{false};
+  auto output = openAudioOutputInBackground([&sawCancel](int cancelFd) {
+    pollfd wait{cancelFd, POLLIN, 0};
+    ::poll(&wait, 1, -1);
+    sawCancel = readable(cancelFd);
+    return std::unique_ptr<AudioOutput>();
+  });
+  output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});  // dropped: no device yet
+  EXPECT_TRUE(output->stopWithin(kAudioLetGo));
+  EXPECT_TRUE(sawCancel);
+}
+
+TEST(BackgroundAudioOutput, AnOpenerThatNeverAnswersIsLeftBehind) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  auto closed = std::make_shared<std::atomic<bool>>(false);
+  auto tones = std::make_shared<std::atomic<int>>(0);
+  auto output = openAudioOutputInBackground([release, closed, tones](int) {
+    while (!*release) std::this_thread::sleep_for(milliseconds(5));
+    // A device that turns up after all, when nobody wants it any more.
+    struct Late final : AudioOutput {
+      explicit Late(std::shared_ptr<std::atomic<bool>> c) : closed(std::move(c)) {}
+      ~Late() override { *closed = true; }
+      void playTone(const Tone&) override {}
+      std::shared_ptr<std::atomic<bool>> closed;
+    };
+    return std::unique_ptr<AudioOutput>(std::make_unique<Late>(closed));
+  });
+  const auto start = steady_clock::now();
+  EXPECT_FALSE(output->stopWithin(kAudioLetGo));
+  const auto waited = steady_clock::now() - start;
+  EXPECT_GE(waited, kAudioLetGo);
+  EXPECT_LT(waited, kHang);
+  output.reset();  // the destructor does not wait again
+  EXPECT_LT(steady_clock::now() - start, kHang);
+
+  // The thread left behind closes its device itself when it finally has one.
+  *release = true;
+  for (int i = 0; i < 500 && !*closed; ++i) std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_TRUE(*closed);
+}
+
+TEST(BackgroundAudioOutput, TonesReachTheDeviceOnceItIsOpen) {
+  std::atomic<int> tones{0};
+  std::atomic<bool> opened{false};
+  auto output = openAudioOutputInBackground([&](int) {
+    opened = true;
+    return std::unique_ptr<AudioOutput>(std::make_unique<NotingOutput>(tones));
+  });
+  while (!opened) std::this_thread::sleep_for(milliseconds(1));
+  for (int i = 0; i < 200 && tones == 0; ++i) {
+    output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  EXPECT_GT(tones, 0);
+  EXPECT_TRUE(output->stopWithin(kAudioLetGo));
+}
+
+}  // namespace
+}  // namespace terno
