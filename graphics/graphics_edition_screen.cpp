@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/board_drawing.h"
-#include "graphics/board_hit_test.h"
+#include "graphics/board_hit.h"
 #include "graphics/intro_animation.h"
 #include "sound/sound_cues.h"
 

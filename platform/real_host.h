@@ -16,6 +16,7 @@
 #include <csignal>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
@@ -134,7 +135,13 @@ class RealHost : public Host {
   bool clockRead_ = false;
   std::unique_ptr<AudioOutput> audio_;
   std::deque<PcKey> keys_;
-  std::deque<PointerPress> pointerPresses_;  // one for each kPointerKey in keys_
+  // Each press with the place of its kPointerKey in the stream of keys, counted by keysRead_.
+  struct QueuedPress {
+    std::uint64_t place = 0;
+    PointerPress press;
+  };
+  std::deque<QueuedPress> pointerPresses_;
+  std::uint64_t keysRead_ = 0;
   std::optional<PointerPress> lastPointerPress_;
   // The quit signals noted, each with the action that was there before.
   struct SavedAction {

@@ -2,7 +2,7 @@
 
 #include "textscreen/text_edition_screen.h"
 
-#include "textscreen/text_board_hit_test.h"
+#include "textscreen/text_board_hit.h"
 
 namespace terno {
 namespace {

@@ -44,6 +44,8 @@ class HeadlessHost final : public Host {
   // the run itself by throwing. Used by the soak test's random player.
   using KeySource = std::function<std::optional<PcKey>()>;
   void setKeySource(KeySource source) { keySource_ = std::move(source); }
+  // For a key source: the press that the kPointerKey it returns next stands for.
+  void notePointerPress(const PointerPress& press) { lastPointerPress_ = press; }
 
   // Called at every key poll, before the poll is answered.
   void setPollObserver(Check observer) { pollObserver_ = std::move(observer); }

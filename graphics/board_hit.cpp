@@ -1,6 +1,6 @@
 #include "console/fence.h"
 
-#include "graphics/board_hit_test.h"
+#include "graphics/board_hit.h"
 
 #include "graphics/board_drawing.h"
 

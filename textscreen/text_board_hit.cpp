@@ -1,6 +1,6 @@
 #include "console/fence.h"
 
-#include "textscreen/text_board_hit_test.h"
+#include "textscreen/text_board_hit.h"
 
 #include "textscreen/text_edition_screen.h"
 
