@@ -16,7 +16,10 @@ std::optional<PointerPress> pointerPressAtTerminalCell(int terminalRow, int term
 }
 
 void enableTerminalMouse() {
-  mousemask(BUTTON1_PRESSED, nullptr);
+  // The release is asked for as well, though nothing comes of it: curses reads ahead, and a
+  // report it has to drop ends its read without the reports behind it, which would then wait
+  // for the terminal's next input.
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
 }
 
