@@ -148,6 +148,18 @@ void WebHost::present() {
   lastDrawTime_ = now();
 }
 
+void WebHost::presentWhileWaiting() {
+  if (now() - lastDrawTime_ >= kFrameInterval) present();
+}
+
+void WebHost::waitForInput(HostTime deadline, bool) {
+  const HostTime left = deadline - now();
+  if (left <= HostTime{0}) return;
+  const auto milliseconds =
+      std::chrono::ceil<std::chrono::milliseconds>(std::min(left, kLongestSleep)).count();
+  emscripten_sleep(static_cast<unsigned>(std::max<long long>(1, milliseconds)));
+}
+
 void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
   for (;;) {
     if (inputEndsWait(wakeOnKey)) return;

@@ -53,6 +53,10 @@ class WebHost final : public RealHost {
 
  private:
   void readInput() override;
+  // The page's waits are sleepUntil's own, each giving the browser its turn; these two serve
+  // the shared waits of RealHost in the same way.
+  void presentWhileWaiting() override;
+  void waitForInput(HostTime deadline, bool holding) override;
   void present();
 
   Display display_;
