@@ -8,8 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 namespace terno {
@@ -114,10 +113,10 @@ std::string Console::numberText(double number) {
   if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
     text += std::to_string(static_cast<long long>(magnitude));
   } else {
-    std::ostringstream out;
-    out.precision(7);
-    out << magnitude;
-    text += out.str();
+    // Seven significant digits, as a PC prints a single-precision number.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7g", magnitude);
+    text += digits;
   }
   return text;
 }
@@ -252,7 +251,8 @@ void Console::openInputFile(int slot, const std::string& fileName) {
       faults.push_back(path.string() + " is not a regular file");
       continue;
     }
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                            &std::fclose);
     if (!in) {
       faults.push_back(path.string() + " is not readable (" + std::strerror(errno) + ")");
       continue;
@@ -264,8 +264,7 @@ void Console::openInputFile(int slot, const std::string& fileName) {
     }
     std::string bytes;
     if (!error) bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
     files_[slot] = std::make_unique<ItemReader>(path.string(), std::move(bytes));
     return;
   }

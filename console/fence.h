@@ -25,15 +25,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 // clang-format off
 #pragma GCC poison cout cerr clog cin wcout wcerr wclog wcin
-#pragma GCC poison printf fprintf vprintf vfprintf puts fputs putchar fputc fwrite fread
+#pragma GCC poison printf fprintf vprintf vfprintf puts fputs putchar fputc fwrite
 #pragma GCC poison getchar fgets scanf fscanf perror
 #pragma GCC poison exit _Exit quick_exit abort atexit at_quick_exit
 #pragma GCC poison sleep usleep nanosleep clock_nanosleep sleep_for sleep_until
@@ -42,6 +40,6 @@
 #pragma GCC poison getenv secure_getenv setenv putenv unsetenv
 #pragma GCC poison initscr newterm endwin SDL_Init SDL_CreateWindow snd_pcm_open
 #ifndef TERNO_FENCE_ALLOWS_FILES
-#pragma GCC poison fopen freopen fdopen tmpfile ifstream ofstream fstream opendir
+#pragma GCC poison fopen freopen fdopen tmpfile fread ifstream ofstream fstream opendir
 #endif
 // clang-format on

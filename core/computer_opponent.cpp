@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/strong_opponent.h"
+
 namespace terno {
 namespace {
 
@@ -104,7 +106,11 @@ void walkCursorTo(RunContext& run, int target) {
 
 void computerMove(RunContext& run) {
   GameState& state = run.state;
-  const int cell = chooseComputerCell(state.cells, [&run] { return run.console.randomUnit(); });
+  // The strong computer draws no random numbers: the classic one's draws stay its own.
+  const int cell =
+      run.options.computer == ComputerKind::kStrong
+          ? chooseStrongCell(run)
+          : chooseComputerCell(state.cells, [&run] { return run.console.randomUnit(); });
   computerPause(run);
   computerPause(run);
   walkCursorTo(run, cell);

@@ -1,8 +1,9 @@
 #pragma once
-// The computer's O. It looks one play ahead and remembers nothing: the centre if free; else the
-// cell that completes most O lines or blocks most X lines, completing winning equal counts;
-// else a random empty cell. It then walks the cursor there in plain sight, plane by plane, row
-// by row, column by column, and places its O.
+// The computer's O. The classic computer looks one play ahead and remembers nothing: the centre
+// if free; else the cell that completes most O lines or blocks most X lines, completing winning
+// equal counts; else a random empty cell. (The strong computer, on request, chooses by a search:
+// core/strong_opponent.h.) Either then walks the cursor there in plain sight, plane by plane,
+// row by row, column by column, and places its O.
 
 #include <array>
 #include <functional>
@@ -30,7 +31,8 @@ void computerPause(RunContext& run);
 // it shown there. Also used for the automatic last play of a filled cube.
 void walkCursorTo(RunContext& run, int target);
 
-// One O placed by the computer; at least one cell must be empty.
+// One O placed by the computer the run's options name (the classic one by default); at least
+// one cell must be empty. Both walk the cursor and place the mark in the same way.
 void computerMove(RunContext& run);
 
 }  // namespace terno

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/clocks.h"
+#include "core/computer_opponent.h"
 #include "core/menus_from_game.h"
 #include "core/pointer_moves.h"
+#include "core/strong_opponent.h"
 #include "model/game_keys.h"
 
 namespace terno {
@@ -44,6 +46,7 @@ MoveKey classifyMoveKey(std::string_view key) {
   }
   if (game_key::opensMenus(key)) return {MoveKeyAction::kMenus};
   if (key == game_key::kEnter) return {MoveKeyAction::kPlace};
+  if (key == "?") return {MoveKeyAction::kHint};
   return {MoveKeyAction::kUnrecognised};
 }
 
@@ -122,7 +125,9 @@ void playerMove(RunContext& run) {
     }
     if (state.statusShown == 1) screen.clearStatus();
 
-    const MoveKey key = classifyMoveKey(state.lastKey);
+    MoveKey key = classifyMoveKey(state.lastKey);
+    if (key.action == MoveKeyAction::kHint && !run.options.hints)
+      key.action = MoveKeyAction::kUnrecognised;
     switch (key.action) {
       case MoveKeyAction::kPlace: {
         const short cell = state.cursorCell;
@@ -144,9 +149,12 @@ void playerMove(RunContext& run) {
       case MoveKeyAction::kStep:
       case MoveKeyAction::kCentre:
       case MoveKeyAction::kMenus:
+      case MoveKeyAction::kHint:
         badKeyCount = 0;
         if (screen.cursorShown()) screen.hideCursor();
-        if (key.action == MoveKeyAction::kStep) {
+        if (key.action == MoveKeyAction::kHint) {
+          walkCursorTo(run, chooseStrongCell(run));
+        } else if (key.action == MoveKeyAction::kStep) {
           stepCursor(run, key.direction);
         } else if (key.action == MoveKeyAction::kCentre) {
           centreCursor(run);

@@ -11,8 +11,9 @@ namespace terno {
 
 enum class CursorDirection { kRowUp, kRowDown, kColumnLeft, kColumnRight, kPlaneUp, kPlaneDown };
 
-// What a key means during a move. Both Num Lock forms of the keypad are accepted.
-enum class MoveKeyAction { kStep, kCentre, kMenus, kPlace, kUnrecognised };
+// What a key means during a move. Both Num Lock forms of the keypad are accepted. kHint (the ?
+// key) asks for a hint; without the hints option it counts as an unrecognised key.
+enum class MoveKeyAction { kStep, kCentre, kMenus, kPlace, kHint, kUnrecognised };
 
 struct MoveKey {
   MoveKeyAction action = MoveKeyAction::kUnrecognised;
@@ -28,6 +29,8 @@ void stepCursor(RunContext& run, CursorDirection direction);
 // Puts the cursor on the centre cell, clicking even when it is there already.
 void centreCursor(RunContext& run);
 
+// With the hints option, ? walks the cursor to the cell the strong computer would play for the
+// side to move, as the computer's own walk does, and leaves the play to the person.
 // Polls until the person has placed a mark at the cursor, a menu has raised a request flag, or
 // (timed games) the move or the game clock has run out.
 void playerMove(RunContext& run);

@@ -46,19 +46,47 @@ std::string pointerHelp(std::string_view heading) {
 
 std::string helpFiles() {
   return std::string(
-             "The help files TERNO1.TXT to TERNO6.TXT are read from the current directory,\n"
-             "or else from ") +
-         kInstalledDataDirectory + ".\n";
+             "The help files TERNO1.TXT to TERNO6.TXT are read from $TERNO_DATA_DIR when it\n"
+             "is set, else from the program's folder or ../share/terno or ../share/games/terno\n"
+             "from there, else from ") +
+         kInstalledDataDirectory + ", else from the current directory.\n";
 }
 
 constexpr std::string_view kOptions =
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n";
+
+std::string bugReports() {
+  return std::string("\nReport bugs to: ") + kContact + "\n";
+}
+
+constexpr std::string_view kCopyright =
+    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence, no warranty.\n";
+
+constexpr std::string_view kGameOptions =
+    "\n"
+    "Options:\n"
+    "  --computer=classic  the computer of the rules plays O (the default)\n"
+    "  --computer=strong   a computer that searches ahead, to the end of the game where it\n"
+    "                      can, plays O; it moves the cursor and places its O as the other\n"
+    "  --hints             during your move, ? walks the cursor to the cell the strong\n"
+    "                      computer would play for you; Enter still places the mark\n"
+    "  -h, --help          show this text and exit\n"
+    "  -V, --version       show the version and exit\n";
+
+bool isEdition(Program program) {
+  return program != Program::kHgcnote;
+}
 
 std::string helpText(Program program) {
   std::string text = std::string("Usage: ") + programName(program) + " [--help | --version]\n";
+  if (isEdition(program)) {
+    text += std::string("       ") + programName(program) +
+            " [--computer=classic|strong] [--hints]" +
+            (program == Program::kTerno ? " [--mouse]" : "") + "\n";
+  }
   switch (program) {
     case Program::kTerno:
       text += "Three-dimensional noughts and crosses in a terminal of at least 80 x 25.\n\n";
@@ -79,27 +107,78 @@ std::string helpText(Program program) {
       text += "Tells how to start the graphics edition of TERNO, then waits for one key.\n";
       break;
   }
-  text += kOptions;
-  if (program == Program::kTerno) text += "  --mouse    play with the mouse as well as the keys\n";
+  text += isEdition(program) ? kGameOptions : kOptions;
+  if (program == Program::kTerno) {
+    text += "  --mouse             play with the mouse as well as the keys\n";
+  }
+  text += bugReports();
   return text;
+}
+
+std::string refusal(Program program, const std::string& fault) {
+  return std::string(programName(program)) + ": " + fault + "\nTry '" + programName(program) +
+         " --help' for more information.\n";
+}
+
+// The value of --computer, given as --computer=VALUE or as the next argument.
+std::optional<std::string> computerValue(std::span<const std::string_view> arguments,
+                                         std::size_t& index) {
+  constexpr std::string_view kJoined = "--computer=";
+  const std::string_view argument = arguments[index];
+  if (argument.starts_with(kJoined)) return std::string(argument.substr(kJoined.size()));
+  if (index + 1 < arguments.size()) return std::string(arguments[++index]);
+  return std::nullopt;
 }
 
 }  // namespace
 
 CommandLineAnswer answerCommandLine(Program program, std::span<const std::string_view> arguments) {
-  for (const std::string_view argument : arguments) {
-    if (argument == "--help") return {helpText(program)};
-    if (argument == "--version") {
-      return {std::string(programName(program)) + " (TERNO) " + kTernoVersion + "\n"};
+  CommandLineAnswer answer;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (argument == "--help" || argument == "-h") return {helpText(program), std::nullopt, {}};
+    if (argument == "--version" || argument == "-V") {
+      return {std::string(programName(program)) + " (TERNO) " + kTernoVersion + "\n" +
+                  std::string(kCopyright),
+              std::nullopt,
+              {}};
+    }
+    if (!isEdition(program)) continue;
+    if (argument == "--hints") {
+      answer.options.hints = true;
+    } else if (argument == "--computer" || argument.starts_with("--computer=")) {
+      const std::optional<std::string> value = computerValue(arguments, index);
+      if (value == "classic") {
+        answer.options.computer = ComputerKind::kClassic;
+      } else if (value == "strong") {
+        answer.options.computer = ComputerKind::kStrong;
+      } else if (!value) {
+        return {std::nullopt, refusal(program, "--computer needs a value: classic or strong"), {}};
+      } else {
+        return {std::nullopt,
+                refusal(program, "unknown computer '" + *value +
+                                     "' for --computer: choose classic or strong"),
+                {}};
+      }
     }
   }
-  return {};
+  return answer;
 }
 
 std::optional<int> handleCommandLine(Program program, int argc, char** argv) {
+  GameOptions ignored;
+  return handleCommandLine(program, argc, argv, ignored);
+}
+
+std::optional<int> handleCommandLine(Program program, int argc, char** argv, GameOptions& options) {
   std::vector<std::string_view> arguments;
   for (int index = 1; index < argc; ++index) arguments.emplace_back(argv[index]);
   const CommandLineAnswer answer = answerCommandLine(program, arguments);
+  if (answer.error) {
+    std::fputs(answer.error->c_str(), stderr);
+    return kBadArgumentsStatus;
+  }
+  options = answer.options;
   if (!answer.text) return std::nullopt;
   // A full disk or a closed pipe must not pass for success.
   const bool written =

@@ -1,5 +1,5 @@
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 
 #include "console/item_reader.h"
 #include "programs/game_session.h"
@@ -67,7 +67,7 @@ int runProgram(const char* programName, const std::function<void()>& body) {
     failure = error.what();
     status = 1;
   }
-  if (!failure.empty()) std::cerr << programName << ": " << failure << '\n';
+  if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", programName, failure.c_str());
   return status;
 }
 

@@ -11,8 +11,9 @@
 int main(int argc, char** argv) {
   using namespace terno;
   openClosedStandardDescriptors();
-  if (const auto status = handleCommandLine(Program::kGterno, argc, argv)) return *status;
-  return runProgram("gterno", [] {
+  GameOptions options;
+  if (const auto status = handleCommandLine(Program::kGterno, argc, argv, options)) return *status;
+  return runProgram("gterno", [&options] {
     // The sound device is looked for once the window is up and the host takes the signals.
     WindowHost host;
     host.takeAudio(openAudioOutputInBackground(&SdlAudioOutput::openAfterTrial));
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                            GameState& state) -> std::unique_ptr<EditionScreen> {
                           return std::make_unique<GraphicsEditionScreen>(console, settings, state);
                         });
+    session.context.options = options;
     try {
       session.run();
     } catch (const HostShutdown& shutdown) {

@@ -12,15 +12,17 @@
 int main(int argc, char** argv) {
   using namespace terno;
   openClosedStandardDescriptors();
-  if (const auto status = handleCommandLine(Program::kTerno, argc, argv)) return *status;
+  GameOptions options;
+  if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
   const TerminalOptions terminal{.mouse = mouseAskedFor(argc, argv)};
-  return runProgram("terno", [terminal] {
+  return runProgram("terno", [&options, terminal] {
     TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial), terminal);
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {
                           return std::make_unique<TextEditionScreen>(console, settings, state);
                         });
+    session.context.options = options;
     session.run();
   });
 }

@@ -11,6 +11,7 @@
 
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_pointer.h"
 
 namespace terno {
@@ -64,6 +65,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   }
   SDL_SetWindowMinimumSize(window_, 360, 270);
   SDL_SetWindowMaximumSize(window_, kLargestWindow.width, kLargestWindow.height);
+  setWindowIcon(window_);
   // The window's own pixels, written by the host; without the hint SDL would put a renderer
   // behind them, which on a software OpenGL costs more than the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -37,7 +37,7 @@ starts() {
   run_from_stray "$2"
   tm capture-pane -p -t e2e | grep -qF "GAME VARIATIONS" || fail "$1: the game did not start"
   local pid
-  pid=$(pgrep -n -f "^$WORK/" || true)
+  pid=$(program_pid "$WORK/")
   [ -n "$pid" ] || fail "$1: no program to end"
   kill -TERM "$pid"
   wait_gone "$pid"

@@ -89,7 +89,16 @@ expect_terminal_restored() {
   return 0
 }
 
-program_pid() { pgrep -n -f "^$1" || true; }
+# The newest program started by that path, but not a process it started itself (terno tries its
+# sound device in a child of its own, which has the same command line for a moment).
+program_pid() {
+  local pids pid parent
+  pids="$(pgrep -f "^$1" || true)"
+  for pid in $pids; do
+    parent="$(ps -o ppid= -p "$pid" | tr -d ' ')"
+    grep -qxF -- "$parent" <<<"$pids" || echo "$pid"
+  done | tail -n 1
+}
 
 # signal_and_expect_restored SIGNAL PID WHAT: the signal ends the program, which gives the
 # terminal back.

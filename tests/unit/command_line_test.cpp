@@ -1,4 +1,5 @@
-// --help and --version on the three programs; every other argument leaves the program to run.
+// --help and --version on the three programs; the editions' --computer and --hints; every
+// other argument leaves the program to run.
 
 #include "programs/command_line.h"
 
@@ -26,13 +27,17 @@ TEST(CommandLine, HelpAndVersionAnswerAndEverythingElseRunsTheProgram) {
   const std::string version = kTernoVersion;
   const std::vector<Case> cases = {
       {Program::kTerno, {}, std::nullopt},
-      {Program::kTerno, {"-h", "help", "--helpme", "-version", "--", "x"}, std::nullopt},
+      {Program::kTerno, {"-H", "-v", "help", "--helpme", "-version", "--", "x"}, std::nullopt},
       {Program::kTerno, {"--help"}, "Usage: terno [--help | --version]"},
       {Program::kGterno, {"--help"}, "Usage: gterno [--help | --version]"},
       {Program::kHgcnote, {"--help"}, "Usage: hgcnote [--help | --version]"},
       {Program::kTerno, {"--version"}, "terno (TERNO) " + version},
       {Program::kGterno, {"--version"}, "gterno (TERNO) " + version},
       {Program::kHgcnote, {"--version"}, "hgcnote (TERNO) " + version},
+      // The short forms.
+      {Program::kTerno, {"-h"}, "Usage: terno [--help | --version]"},
+      {Program::kHgcnote, {"-V"}, "hgcnote (TERNO) " + version},
+      {Program::kGterno, {"-V", "--help"}, "gterno (TERNO) " + version},
       // Ignored arguments around them change nothing; the first of the two decides.
       {Program::kTerno, {"junk", "--version", "--help"}, "terno (TERNO) " + version},
       {Program::kTerno, {"--help", "--version"}, "Usage: terno [--help | --version]"},
@@ -54,8 +59,130 @@ TEST(CommandLine, HelpNamesBothOptionsAndTheGamesTheirHelpFiles) {
         *answerCommandLine(program, std::vector<std::string_view>{"--help"}).text;
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_EQ(help.find("--computer=strong") != std::string::npos, program != Program::kHgcnote);
+    EXPECT_EQ(help.find("--hints") != std::string::npos, program != Program::kHgcnote);
+    EXPECT_EQ(help.find("--mouse") != std::string::npos, program == Program::kTerno);
+    if (program != Program::kHgcnote) {
+      const std::size_t secondLine = help.find('\n') + 1;
+      EXPECT_EQ(help.substr(secondLine, help.find('\n', secondLine) - secondLine),
+                std::string("       ") + (program == Program::kTerno ? "terno" : "gterno") +
+                    " [--computer=classic|strong] [--hints]" +
+                    (program == Program::kTerno ? " [--mouse]" : ""));
+    }
     EXPECT_EQ(help.find("TERNO1.TXT") != std::string::npos, program != Program::kHgcnote) << help;
   }
+}
+
+std::string lastLineOf(const std::string& text) {
+  const std::string body = text.substr(0, text.size() - 1);
+  return body.substr(body.rfind('\n') + 1);
+}
+
+TEST(CommandLine, HelpEndsWithWhereToReportBugsAndVersionNamesCopyrightAndLicence) {
+  for (const Program program : {Program::kTerno, Program::kGterno, Program::kHgcnote}) {
+    const std::string help =
+        *answerCommandLine(program, std::vector<std::string_view>{"--help"}).text;
+    EXPECT_EQ(lastLineOf(help), std::string("Report bugs to: ") + kContact);
+    EXPECT_NE(std::string_view(kContact).find('@'), std::string_view::npos) << kContact;
+
+    const std::string version =
+        *answerCommandLine(program, std::vector<std::string_view>{"--version"}).text;
+    const std::string licence = lastLineOf(version);
+    EXPECT_NE(licence, firstLineOf(version));
+    EXPECT_TRUE(licence.starts_with("Copyright (c) ")) << licence;
+    EXPECT_NE(licence.find("MIT licence"), std::string::npos) << licence;
+  }
+}
+
+struct OptionCase {
+  std::vector<std::string_view> arguments;
+  GameOptions options;
+};
+
+TEST(CommandLine, ComputerAndHintsChooseTheOptionsAndTheClassicGameIsTheDefault) {
+  const GameOptions classic{};
+  const GameOptions strong{ComputerKind::kStrong, false};
+  const GameOptions strongHints{ComputerKind::kStrong, true};
+  const GameOptions classicHints{ComputerKind::kClassic, true};
+  const std::vector<OptionCase> cases = {
+      {{}, classic},
+      {{"--computer=classic"}, classic},
+      {{"--computer=strong"}, strong},
+      {{"--computer", "strong"}, strong},
+      {{"--hints", "--computer=strong"}, strongHints},
+      {{"--hints"}, classicHints},
+      // The last choice stands; arguments the game does not know are still ignored.
+      {{"--computer=strong", "--computer=classic"}, classic},
+      {{"junk", "--computer", "strong", "x"}, strong},
+      {{"--computers=bogus", "-computer=bogus", "--hint"}, classic},
+  };
+  for (const Program program : {Program::kTerno, Program::kGterno}) {
+    for (const OptionCase& c : cases) {
+      const CommandLineAnswer answer = answerCommandLine(program, c.arguments);
+      EXPECT_FALSE(answer.text || answer.error) << testing::PrintToString(c.arguments);
+      EXPECT_EQ(answer.options, c.options) << testing::PrintToString(c.arguments);
+    }
+  }
+  // hgcnote has no computer: the options are ignored there like any other argument.
+  const CommandLineAnswer notice =
+      answerCommandLine(Program::kHgcnote, std::vector<std::string_view>{"--computer=bogus"});
+  EXPECT_FALSE(notice.text || notice.error);
+}
+
+TEST(CommandLine, AComputerOtherThanClassicOrStrongIsRefusedWithStatusTwo) {
+  struct Refusal {
+    std::vector<std::string_view> arguments;
+    std::string message;  // the first line on standard error
+  };
+  const std::vector<Refusal> refusals = {
+      {{"--computer=bogus"},
+       "terno: unknown computer 'bogus' for --computer: choose classic or strong"},
+      {{"--computer="}, "terno: unknown computer '' for --computer: choose classic or strong"},
+      {{"--computer=Strong"},
+       "terno: unknown computer 'Strong' for --computer: choose classic or strong"},
+      {{"--computer", "--hints"},
+       "terno: unknown computer '--hints' for --computer: choose classic or strong"},
+      {{"--hints", "--computer"}, "terno: --computer needs a value: classic or strong"},
+      // In order: a refusal before --help wins, --help before a refusal wins.
+      {{"--computer=x", "--help"},
+       "terno: unknown computer 'x' for --computer: choose classic or strong"},
+  };
+  for (const Refusal& r : refusals) {
+    const CommandLineAnswer answer = answerCommandLine(Program::kTerno, r.arguments);
+    ASSERT_TRUE(answer.error.has_value()) << testing::PrintToString(r.arguments);
+    EXPECT_FALSE(answer.text.has_value());
+    EXPECT_EQ(firstLineOf(*answer.error), r.message);
+    EXPECT_NE(answer.error->find("Try 'terno --help'"), std::string::npos);
+  }
+  EXPECT_TRUE(
+      answerCommandLine(Program::kTerno, std::vector<std::string_view>{"--help", "--computer=x"})
+          .text.has_value());
+
+  // What main() does with it: the message on standard error and status 2, nothing on standard
+  // output.
+  std::string program = "gterno";
+  std::string option = "--computer=weak";
+  char* argv[] = {program.data(), option.data(), nullptr};
+  GameOptions options;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  const std::optional<int> status = handleCommandLine(Program::kGterno, 2, argv, options);
+  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, std::optional<int>(2));
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(firstLineOf(errors),
+            "gterno: unknown computer 'weak' for --computer: choose classic or strong");
+}
+
+TEST(CommandLine, MainGetsTheOptionsWhenTheProgramRuns) {
+  std::string program = "terno";
+  std::string computer = "--computer=strong";
+  std::string hints = "--hints";
+  char* argv[] = {program.data(), computer.data(), hints.data(), nullptr};
+  GameOptions options;
+  EXPECT_EQ(handleCommandLine(Program::kTerno, 3, argv, options), std::nullopt);
+  EXPECT_EQ(options, (GameOptions{ComputerKind::kStrong, true}));
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+# Read by cpack before it makes a package.
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_TERNO_BUILT_FOR_DEBIAN)
+  message(FATAL_ERROR
+          "This build does not install where Debian's packages of games go. Configure one for "
+          "the packages with -DCMAKE_INSTALL_PREFIX=/usr -DTERNO_GAMES_LAYOUT=ON (see "
+          "cmake/Packaging.cmake).")
+endif()

@@ -1,0 +1,92 @@
+#include "console/fence.h"
+
+#include "core/evaluation.h"
+
+#include <bit>
+
+#include "core/search_position.h"
+
+namespace terno {
+namespace {
+
+// An open line with one mark, an eighth of a line. (A bonus for cells where such lines cross,
+// the makings of a fork, cost the computer games against the classic one in its trials: forks
+// are left to the search and to the threats played out below.)
+constexpr int kSingleLineValue = 8;
+
+// Adds (sign 1) or takes away (sign -1) what one line gives the summary.
+void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits side1, int sign) {
+  const CellBits marks0 = line & side0;
+  const CellBits marks1 = line & side1;
+  if (marks0 != 0 && marks1 != 0) return;
+  const CellBits free = line & ~(side0 | side1);
+  // (No population count: on the plainest processors it is a library call.)
+  if (free == 0 || free == line) return;
+  const int side = marks0 != 0 ? 0 : 1;
+  if ((free & (free - 1)) == 0) {
+    const int cell = std::countr_zero(free) + 1;
+    auto& count = summary.threats[side][cell];
+    count = static_cast<std::uint8_t>(count + sign);
+    if (count == 0) {
+      summary.threatCells[side] &= ~free;
+    } else {
+      summary.threatCells[side] |= free;
+    }
+    return;
+  }
+  summary.singles[side] += sign;
+}
+
+}  // namespace
+
+LineSummary summarizeLines(CellBits side0, CellBits side1) {
+  LineSummary summary;
+  for (const CellBits line : lineMasks().lines) countLine(summary, line, side0, side1, 1);
+  return summary;
+}
+
+void addMark(LineSummary& summary, CellBits side0, CellBits side1, int side, int cell) {
+  const LineMasks& masks = lineMasks();
+  const CellBits bit = cellBit(cell);
+  const CellBits after0 = side == 0 ? side0 | bit : side0;
+  const CellBits after1 = side == 1 ? side1 | bit : side1;
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    const CellBits line = masks.pairs[cell][k] | bit;
+    countLine(summary, line, side0, side1, -1);
+    countLine(summary, line, after0, after1, 1);
+  }
+}
+
+int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
+  CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
+  std::array<int, 2> scored{};
+  int side = toMove;
+  int plays = pliesLeft;
+  for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {
+    int bestCell = 0;
+    int bestWorth = 0;
+    for (CellBits cells = threatCells; cells != 0; cells &= cells - 1) {
+      const int cell = std::countr_zero(cells) + 1;
+      // Completing and spoiling count alike; completing goes first among equals.
+      const int worth =
+          2 * (threats[side][cell] + threats[1 - side][cell]) + (threats[side][cell] != 0);
+      if (worth > bestWorth) {
+        bestWorth = worth;
+        bestCell = cell;
+      }
+    }
+    scored[side] += threats[side][bestCell];
+    threatCells &= ~cellBit(bestCell);
+  }
+
+  const int other = 1 - toMove;
+  return kValuePerLine * (scored[toMove] - scored[other]) +
+         kSingleLineValue * (summary.singles[toMove] - summary.singles[other]);
+}
+
+int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
+  return evaluateSummary(summarizeLines(mine, theirs), 0, pliesLeft);
+}
+
+}  // namespace terno

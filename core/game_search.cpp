@@ -1,0 +1,453 @@
+#include "console/fence.h"
+
+#include "core/game_search.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace terno {
+namespace {
+
+constexpr int kInfinity = 30000;
+// Boards with more marks than this seldom meet an image of themselves in the search, and the
+// 48 images cost more than they save: they are filed under their own hash alone.
+constexpr int kMarksWithImages = 14;
+constexpr std::uint64_t kSearchedPositionCost = 6;
+
+enum Bound : std::uint8_t { kNoBound = 0, kLowerBound = 1, kUpperBound = 2, kExactBound = 3 };
+
+// Random numbers for the marks of both sides on every cell, one set per symmetry: the set for
+// symmetry s at a cell is the number of the cell that s carries it to, so that hash s of a
+// board is the plain hash of its image s, and the least of the 48 is the same for all images.
+struct Zobrist {
+  std::array<std::array<std::array<std::uint64_t, kSymmetryCount>, kCellCount + 1>, 2> marks{};
+  std::array<std::uint64_t, 2> side{};
+  std::array<std::uint64_t, kCellCount + 1> plies{};
+};
+
+std::uint64_t nextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+Zobrist buildZobrist() {
+  std::uint64_t state = 0x7E4A0C3B5D2F1968ULL;
+  std::array<std::array<std::uint64_t, kCellCount + 1>, 2> plain{};
+  for (auto& sideNumbers : plain) {
+    for (int cell = 1; cell <= kCellCount; ++cell) sideNumbers[cell] = nextRandom(state);
+  }
+  Zobrist zobrist;
+  for (int side = 0; side < 2; ++side) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      for (int s = 0; s < kSymmetryCount; ++s) {
+        zobrist.marks[side][cell][s] = plain[side][symmetricCell(s, cell)];
+      }
+    }
+  }
+  for (auto& number : zobrist.side) number = nextRandom(state);
+  for (auto& number : zobrist.plies) number = nextRandom(state);
+  return zobrist;
+}
+
+const Zobrist& zobrist() {
+  static const Zobrist kZobrist = buildZobrist();
+  return kZobrist;
+}
+
+int bestLinesAt(CellBits own, CellBits empty) {
+  int best = 0;
+  for (; empty != 0; empty &= empty - 1) {
+    best = std::max(best, linesCompletedBy(own, std::countr_zero(empty) + 1));
+  }
+  return best;
+}
+
+// The last two plays, exactly: the other side's best cell does not depend on where the side to
+// move plays, except that it cannot be the same cell.
+int lastTwoPlays(CellBits mine, CellBits theirs, CellBits empty) {
+  int first = -1;
+  int second = -1;
+  for (CellBits e = empty; e != 0; e &= e - 1) {
+    const int lines = linesCompletedBy(theirs, std::countr_zero(e) + 1);
+    if (lines > first) {
+      second = first;
+      first = lines;
+    } else if (lines > second) {
+      second = lines;
+    }
+  }
+  int best = -kInfinity;
+  for (CellBits e = empty; e != 0; e &= e - 1) {
+    const int cell = std::countr_zero(e) + 1;
+    const int reply = linesCompletedBy(theirs, cell) == first ? second : first;
+    best = std::max(best, linesCompletedBy(mine, cell) - std::max(reply, 0));
+  }
+  return best * kValuePerLine;
+}
+
+}  // namespace
+
+GameSearch::GameSearch(int tableBits)
+    : table_(std::size_t{1} << tableBits), mask_((std::uint64_t{1} << tableBits) - 1) {}
+
+std::size_t GameSearch::tableBytes() const {
+  return table_.size() * sizeof(Entry);
+}
+
+void GameSearch::clearTable() {
+  std::fill(table_.begin(), table_.end(), Entry{});
+}
+
+void GameSearch::setUp(const SearchPosition& position) {
+  marks_ = position.marks;
+  side_ = position.sideToMove;
+  plies_ = position.pliesLeft;
+  markCount_ = std::popcount(marks_[0] | marks_[1]);
+  hashes_.fill(0);
+  const Zobrist& z = zobrist();
+  for (int side = 0; side < 2; ++side) {
+    for (CellBits bits = marks_[side]; bits != 0; bits &= bits - 1) {
+      const int cell = std::countr_zero(bits) + 1;
+      for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= z.marks[side][cell][s];
+    }
+  }
+}
+
+void GameSearch::play(int cell) {
+  const auto& numbers = zobrist().marks[side_][cell];
+  ++markCount_;
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
+  marks_[side_] |= cellBit(cell);
+  side_ = 1 - side_;
+  --plies_;
+}
+
+void GameSearch::undo(int cell) {
+  ++plies_;
+  side_ = 1 - side_;
+  marks_[side_] &= ~cellBit(cell);
+  const auto& numbers = zobrist().marks[side_][cell];
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
+  --markCount_;
+}
+
+std::uint64_t GameSearch::key(int* symmetry) const {
+  std::uint64_t least = hashes_[0];
+  int which = 0;
+  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
+  for (int s = 1; s < images; ++s) {
+    if (hashes_[s] < least) {
+      least = hashes_[s];
+      which = s;
+    }
+  }
+  *symmetry = which;
+  const Zobrist& z = zobrist();
+  return least ^ z.side[side_] ^ z.plies[plies_];
+}
+
+std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
+  setUp(position);
+  int symmetry = 0;
+  return key(&symmetry);
+}
+
+GameSearch::Entry* GameSearch::probe(std::uint64_t key) {
+  Entry* bucket = &table_[key & mask_ & ~std::uint64_t{1}];
+  if (bucket[0].used != 0 && bucket[0].key == key) return &bucket[0];
+  if (bucket[1].used != 0 && bucket[1].key == key) return &bucket[1];
+  return nullptr;
+}
+
+void GameSearch::store(std::uint64_t key, int depth, int value, int bound, int move) {
+  Entry* bucket = &table_[key & mask_ & ~std::uint64_t{1}];
+  // The first place keeps the deeper result, the second takes whatever comes.
+  Entry* place = &bucket[1];
+  if (bucket[0].key == key || bucket[0].used == 0 || depth >= bucket[0].depth) {
+    place = &bucket[0];
+  }
+  *place = Entry{key,
+                 static_cast<std::int16_t>(value),
+                 static_cast<std::uint8_t>(depth),
+                 static_cast<std::uint8_t>(bound),
+                 static_cast<std::uint8_t>(move),
+                 1,
+                 0};
+}
+
+int GameSearch::orderMoves(int* moves, int ttMove) const {
+  const CellBits mine = marks_[side_];
+  const CellBits theirs = marks_[1 - side_];
+  const CellBits empty = kAllCells & ~(mine | theirs);
+  const LineMasks& masks = lineMasks();
+  std::array<std::int64_t, kCellCount> scores{};
+  int count = 0;
+  for (CellBits e = empty; e != 0; e &= e - 1) {
+    const int cell = std::countr_zero(e) + 1;
+    int completes = 0;
+    int spoils = 0;
+    int threatens = 0;
+    int opens = 0;
+    int hinders = 0;
+    for (int k = 0; k < masks.pairCount[cell]; ++k) {
+      const CellBits pair = masks.pairs[cell][k];
+      const CellBits own = pair & mine;
+      const CellBits other = pair & theirs;
+      if (own == pair) ++completes;
+      if (other == pair) ++spoils;
+      if (other == 0) {
+        ++opens;
+        if (own != 0 && own != pair) ++threatens;
+      }
+      if (own == 0 && other != 0 && other != pair) ++hinders;
+    }
+    std::int64_t score =
+        4096 * completes + 2048 * spoils + 64 * threatens + 16 * hinders + 8 * opens;
+    score = (score << 20) + std::min(history_[side_][cell], 0xFFFFF);
+    if (cell == ttMove) score = std::int64_t{1} << 50;
+    // Insertion keeps the list sorted, highest first.
+    int place = count++;
+    while (place > 0 && scores[place - 1] < score) {
+      scores[place] = scores[place - 1];
+      moves[place] = moves[place - 1];
+      --place;
+    }
+    scores[place] = score;
+    moves[place] = cell;
+  }
+  return count;
+}
+
+int GameSearch::search(int depth, int alpha, int beta) {
+  const CellBits mine = marks_[side_];
+  const CellBits theirs = marks_[1 - side_];
+  const CellBits empty = kAllCells & ~(mine | theirs);
+  if (plies_ == 0) return 0;
+  // The last plays are worked out in full: a look at every cell, or two for the last two.
+  if (plies_ == 1) {
+    ++effort_;
+    ++positions_;
+    return kValuePerLine * bestLinesAt(mine, empty);
+  }
+  if (plies_ == 2) {
+    effort_ += 2;
+    ++positions_;
+    return lastTwoPlays(mine, theirs, empty);
+  }
+  if (depth <= 0) {
+    ++effort_;
+    ++positions_;
+    return evaluatePosition(mine, theirs, plies_);
+  }
+
+  // A position searched here costs about six estimates of its children, and the budget is
+  // counted in estimates, so that it bounds the time whichever kind of work fills it.
+  effort_ += kSearchedPositionCost;
+  ++positions_;
+  if (budget_ != 0 && effort_ > budget_) {
+    aborted_ = true;
+    return 0;
+  }
+
+  // Neither side can score more than the lines still open to it.
+  int openMine = 0;
+  int openTheirs = 0;
+  for (const CellBits line : lineMasks().lines) {
+    if ((line & empty) == 0) continue;
+    openMine += (line & theirs) == 0;
+    openTheirs += (line & mine) == 0;
+  }
+  if (openMine * kValuePerLine <= alpha) return openMine * kValuePerLine;
+  if (-openTheirs * kValuePerLine >= beta) return -openTheirs * kValuePerLine;
+
+  int symmetry = 0;
+  const std::uint64_t positionKey = key(&symmetry);
+  const int need = std::min(depth, plies_);
+  int ttMove = 0;
+  if (const Entry* entry = probe(positionKey)) {
+    if (entry->move != 0) ttMove = symmetricCell(inverseSymmetry(symmetry), entry->move);
+    if (entry->depth >= need) {
+      const int value = entry->value;
+      if (entry->bound == kExactBound) return value;
+      if (entry->bound == kLowerBound && value >= beta) return value;
+      if (entry->bound == kUpperBound && value <= alpha) return value;
+    }
+  }
+
+  std::array<int, kCellCount> moves{};
+  const int count = orderMoves(moves.data(), ttMove);
+  const int alphaAtStart = alpha;
+  int best = -kInfinity;
+  int bestMove = moves[0];
+  // The last ply before the estimates: they need no table, so the plays are not made, and
+  // each child's lines are summed up from this position's.
+  const bool leavesNext = depth == 1 && plies_ > 3;
+  LineSummary summary;
+  if (leavesNext) summary = summarizeLines(mine, theirs);
+  for (int i = 0; i < count; ++i) {
+    const int cell = moves[i];
+    const int gain = kValuePerLine * linesCompletedBy(mine, cell);
+    if (leavesNext) {
+      ++effort_;
+      ++positions_;
+      LineSummary child = summary;
+      addMark(child, mine, theirs, 0, cell);
+      const int value = gain - evaluateSummary(child, 1, plies_ - 1);
+      if (value > best) {
+        best = value;
+        bestMove = cell;
+        if (value >= beta) break;
+      }
+      continue;
+    }
+    play(cell);
+    int value = 0;
+    if (i == 0) {
+      value = gain - search(depth - 1, gain - beta, gain - alpha);
+    } else {
+      value = gain - search(depth - 1, gain - alpha - 1, gain - alpha);
+      if (!aborted_ && value > alpha && value < beta) {
+        value = gain - search(depth - 1, gain - beta, gain - alpha);
+      }
+    }
+    undo(cell);
+    if (aborted_) return 0;
+    if (value > best) {
+      best = value;
+      bestMove = cell;
+      if (value > alpha) alpha = value;
+      if (alpha >= beta) {
+        history_[side_][cell] += depth * depth;
+        break;
+      }
+    }
+  }
+  const int bound = best >= beta ? kLowerBound : (best > alphaAtStart ? kExactBound : kUpperBound);
+  store(positionKey, need, best, bound, symmetricCell(symmetry, bestMove));
+  return best;
+}
+
+int GameSearch::searchRoot(int depth, int alpha, int beta, std::vector<int>& moves, int* bestCell) {
+  const CellBits mine = marks_[side_];
+  int best = -kInfinity;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const int cell = moves[i];
+    const int gain = kValuePerLine * linesCompletedBy(mine, cell);
+    play(cell);
+    int value = 0;
+    if (i == 0) {
+      value = gain - search(depth - 1, gain - beta, gain - alpha);
+    } else {
+      value = gain - search(depth - 1, gain - alpha - 1, gain - alpha);
+      if (!aborted_ && value > alpha && value < beta) {
+        value = gain - search(depth - 1, gain - beta, gain - alpha);
+      }
+    }
+    undo(cell);
+    if (aborted_) return 0;
+    if (value > best) {
+      best = value;
+      *bestCell = cell;
+      if (value > alpha) alpha = value;
+      if (alpha >= beta) break;
+    }
+  }
+  return best;
+}
+
+SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLimits& limits) {
+  setUp(position);
+  effort_ = 0;
+  positions_ = 0;
+  aborted_ = false;
+  for (auto& sideHistory : history_) {
+    for (auto& h : sideHistory) h /= 4;
+  }
+  SearchResult result;
+  if (plies_ == 0) return result;
+
+  std::array<int, kCellCount> ordered{};
+  const int count = orderMoves(ordered.data(), 0);
+  std::vector<int> moves(ordered.begin(), ordered.begin() + count);
+  const int deepest = std::min(limits.maxDepth, plies_);
+  for (int depth = 1; depth <= deepest; ++depth) {
+    budget_ = depth == 1 ? 0 : limits.nodeBudget;
+    int cell = moves.front();
+    const int value = searchRoot(depth, -kInfinity, kInfinity, moves, &cell);
+    if (aborted_) break;
+    result = SearchResult{cell, value, depth, depth >= plies_};
+    std::rotate(moves.begin(), std::find(moves.begin(), moves.end(), cell),
+                std::find(moves.begin(), moves.end(), cell) + 1);
+    if (result.exact) {
+      result.cell = pickAmongEqualPlays(moves, value, cell);
+      break;
+    }
+  }
+  aborted_ = false;
+  result.effort = effort_;
+  result.positions = positions_;
+  budget_ = 0;
+  return result;
+}
+
+int GameSearch::pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell) {
+  // The plays that reach the best value too: each is tested against it with a null window.
+  std::vector<int> equal = {bestCell};
+  for (const int cell : moves) {
+    if (cell == bestCell) continue;
+    const int limit = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
+    play(cell);
+    const int childValue = search(plies_, limit, limit + 1);
+    undo(cell);
+    if (aborted_) return bestCell;
+    if (childValue <= limit) equal.push_back(cell);
+  }
+  int chosen = bestCell;
+  int mostErrors = -1;
+  for (std::size_t i = 0; equal.size() > 1 && i < equal.size(); ++i) {
+    const int cell = equal[i];
+    // What the other side can hold after this play, and how many of its replies fall short.
+    const int held = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
+    play(cell);
+    int errors = 0;
+    for (CellBits e = kAllCells & ~(marks_[0] | marks_[1]); e != 0 && !aborted_; e &= e - 1) {
+      const int reply = std::countr_zero(e) + 1;
+      const int limit = kValuePerLine * linesCompletedBy(marks_[side_], reply) - held;
+      play(reply);
+      if (search(plies_, limit, limit + 1) > limit) ++errors;
+      undo(reply);
+    }
+    undo(cell);
+    if (aborted_) break;
+    if (errors > mostErrors) {
+      mostErrors = errors;
+      chosen = cell;
+    }
+  }
+  return chosen;
+}
+
+int GameSearch::solveLines(const SearchPosition& position, int alphaLines, int betaLines) {
+  setUp(position);
+  effort_ = 0;
+  positions_ = 0;
+  aborted_ = false;
+  budget_ = 0;
+  if (plies_ == 0) return 0;
+  // Shallow passes first fill the table with good first moves for the exact one.
+  constexpr int kDeepestShallowPass = 8;
+  for (int depth = 1; depth < plies_ && depth <= kDeepestShallowPass; ++depth) {
+    search(depth, -kInfinity, kInfinity);
+  }
+  return search(plies_, alphaLines * kValuePerLine, betaLines * kValuePerLine) / kValuePerLine;
+}
+
+int GameSearch::solveLines(const SearchPosition& position) {
+  return solveLines(position, -kLineCount - 1, kLineCount + 1);
+}
+
+}  // namespace terno

@@ -1,0 +1,100 @@
+#pragma once
+// GameSearch: the strong computer's look ahead. Alpha-beta (principal variation search) with
+// iterative deepening over the plays left, a transposition table that keeps one entry for a
+// board and all its 47 other images under the cube's symmetries (for boards of up to 14 marks,
+// where images meet), and moves tried in the order "complete lines, spoil the other side's,
+// then the cells that open most lines", the best move of the table and of the previous pass
+// first. Where the search reaches the end of the game its value is exact; elsewhere the
+// estimate of evaluation.h stands in for the rest.
+//
+// The search is deterministic: it is bounded by a count of positions searched and estimated,
+// never by a clock, so the same position always gets the same answer.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/evaluation.h"
+#include "core/search_position.h"
+
+namespace terno {
+
+// The effort is counted in estimates of positions; a position searched further counts as six.
+struct SearchLimits {
+  std::uint64_t nodeBudget = 0;  // effort at most; 0 for no limit
+  int maxDepth = kCellCount;     // plies
+};
+
+struct SearchResult {
+  int cell = 0;                 // the play found, 0 when no play is left
+  int value = 0;                // for the side to move, kValuePerLine to a line
+  int depth = 0;                // of the last pass that finished
+  bool exact = false;           // the pass reached the end of the game: value is the game's outcome
+  std::uint64_t effort = 0;     // spent, in the units of the budget
+  std::uint64_t positions = 0;  // searched or estimated
+};
+
+class GameSearch {
+ public:
+  // The table holds 2^tableBits entries of 16 bytes.
+  explicit GameSearch(int tableBits);
+
+  // The best play for the side to move, by deepening passes until the end of the game, the
+  // depth limit or the budget; a pass cut short by the budget is thrown away. At least the
+  // first pass always finishes.
+  SearchResult bestPlay(const SearchPosition& position, const SearchLimits& limits);
+
+  // The exact value for the side to move, in lines, of a position with plays left; with a
+  // window (alpha, beta) in lines the answer is exact only inside it, and otherwise a bound on
+  // the side it fell.
+  int solveLines(const SearchPosition& position, int alphaLines, int betaLines);
+  int solveLines(const SearchPosition& position);
+
+  // The key the table files the position under: the same for all 48 images of a board of up
+  // to 14 marks (fuller boards are filed under their own hash).
+  std::uint64_t tableKeyOf(const SearchPosition& position);
+
+  // Searched or estimated by the last call.
+  std::uint64_t positionsSearched() const { return positions_; }
+  std::size_t tableBytes() const;
+  void clearTable();
+
+ private:
+  struct Entry {
+    std::uint64_t key = 0;
+    std::int16_t value = 0;
+    std::uint8_t depth = 0;
+    std::uint8_t bound = 0;
+    std::uint8_t move = 0;  // in the canonical image's cells
+    std::uint8_t used = 0;
+    std::uint16_t spare = 0;
+  };
+
+  void setUp(const SearchPosition& position);
+  void play(int cell);
+  void undo(int cell);
+  std::uint64_t key(int* symmetry) const;
+  int search(int depth, int alpha, int beta);
+  int searchRoot(int depth, int alpha, int beta, std::vector<int>& moves, int* bestCell);
+  int orderMoves(int* moves, int ttMove) const;
+  // Among root plays of the same exact value, the one that leaves the other side the most
+  // replies that lose it lines: where a person who errs is likeliest to err. Cut short by the
+  // budget, the plays counted so far decide.
+  int pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell);
+  Entry* probe(std::uint64_t key);
+  void store(std::uint64_t key, int depth, int value, int bound, int move);
+
+  std::vector<Entry> table_;
+  std::uint64_t mask_ = 0;
+  std::array<CellBits, 2> marks_{};
+  int side_ = 0;
+  int plies_ = 0;
+  int markCount_ = 0;
+  std::array<std::uint64_t, 48> hashes_{};
+  std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
+  std::uint64_t effort_ = 0;
+  std::uint64_t positions_ = 0;
+  std::uint64_t budget_ = 0;
+  bool aborted_ = false;
+};
+
+}  // namespace terno

@@ -1,0 +1,61 @@
+#pragma once
+// A position as the search sees it: the marks of both sides as bit sets, the side to move, and
+// how many plays are left before the game ends. The ending of every variation comes down to
+// that count: fill the cube ends when no cell is left (the automatic 27th mark is simply the
+// last play, of the side to move), limited plays after 2 x playsPerPlayer plays, and the timed
+// variation, for a computer that has no clock, like fill the cube.
+//
+// The value of a position is what its side to move will score from here on, less what the
+// other side will: lines already completed are behind both sides and change nothing.
+
+#include <array>
+
+#include "core/cube_symmetry.h"
+
+namespace terno {
+
+// The search's own side numbers, used as indices.
+inline constexpr int kSearchSideX = 0;
+inline constexpr int kSearchSideO = 1;
+
+struct SearchPosition {
+  std::array<CellBits, 2> marks{};  // by search side
+  int sideToMove = kSearchSideX;
+  int pliesLeft = 0;
+  friend bool operator==(const SearchPosition&, const SearchPosition&) = default;
+};
+
+// The lines of the line table as bit sets, and for every cell the pairs of cells that complete
+// a line with it.
+struct LineMasks {
+  std::array<CellBits, kLineCount> lines{};
+  std::array<std::array<CellBits, 13>, kCellCount + 1> pairs{};
+  std::array<int, kCellCount + 1> pairCount{};
+};
+const LineMasks& lineMasks();
+
+// How many lines a mark of the side holding `own` completes in the empty cell.
+inline int linesCompletedBy(CellBits own, int cell) {
+  const LineMasks& masks = lineMasks();
+  int lines = 0;
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    lines += (own & masks.pairs[cell][k]) == masks.pairs[cell][k];
+  }
+  return lines;
+}
+
+// Every line that the marks fill, counted once.
+int completedLines(CellBits own);
+
+inline CellBits emptyCells(const SearchPosition& position) {
+  return kAllCells & ~(position.marks[0] | position.marks[1]);
+}
+
+// The position of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO).
+SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
+                               int pliesLeft);
+
+// The position after the side to move has played the empty cell.
+SearchPosition afterPlay(const SearchPosition& position, int cell);
+
+}  // namespace terno

@@ -1,0 +1,35 @@
+#include "console/fence.h"
+
+#include "core/strong_opponent.h"
+
+namespace terno {
+
+int pliesLeftInGame(const GameSettings& settings, const GameState& state) {
+  int empty = 0;
+  for (int cell = 1; cell <= kCellCount; ++cell) empty += state.cells[cell] == kEmpty;
+  if (settings.gameVariation != kVariationLimitedPlays) return empty;
+  const int left = 2 * settings.playsPerPlayer - (state.moveNumber - 1);
+  return left < empty ? left : empty;
+}
+
+int searchSideOfTurn(short turn) {
+  return turn == kTurnX ? kSearchSideX : kSearchSideO;
+}
+
+SearchResult strongSearch(const std::array<short, kCellCount + 1>& cells, short turn,
+                          int pliesLeft) {
+  GameSearch search(kStrongTableBits);
+  const SearchPosition position = positionOfBoard(cells, searchSideOfTurn(turn), pliesLeft);
+  return search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount});
+}
+
+int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft) {
+  return strongSearch(cells, turn, pliesLeft < 1 ? 1 : pliesLeft).cell;
+}
+
+int chooseStrongCell(const RunContext& run) {
+  return chooseStrongCell(run.state.cells, run.state.turn,
+                          pliesLeftInGame(run.settings, run.state));
+}
+
+}  // namespace terno

@@ -1,0 +1,174 @@
+// The strong computer's search on small positions whose answers are known: a plain minimax
+// written here, with the game's own scoring of a play (linesCompletedAt), decides every
+// position of up to about ten empty cells, and the search must give the same value and a play
+// that reaches it.
+
+#include "core/game_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <random>
+#include <vector>
+
+#include "core/line_scoring.h"
+#include "core/strong_opponent.h"
+
+namespace terno {
+namespace {
+
+using Cells = std::array<short, kCellCount + 1>;
+
+Cells board(std::initializer_list<int> xCells, std::initializer_list<int> oCells) {
+  Cells cells{};
+  for (const int c : xCells) cells[c] = kMarkX;
+  for (const int c : oCells) cells[c] = kMarkO;
+  return cells;
+}
+
+// What the side to move will score from here on, less what the other side will, with both
+// playing their best: every order of the plays left, tried.
+int referenceValue(Cells& cells, short mark, int pliesLeft) {
+  if (pliesLeft == 0) return 0;
+  const short other = mark == kMarkX ? kMarkO : kMarkX;
+  int best = -1000;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    if (cells[cell] != kEmpty) continue;
+    cells[cell] = mark;
+    const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
+    best = std::max(best, gain - referenceValue(cells, other, pliesLeft - 1));
+    cells[cell] = kEmpty;
+  }
+  return best == -1000 ? 0 : best;
+}
+
+short markOfSide(int side) {
+  return side == kSearchSideX ? kMarkX : kMarkO;
+}
+
+// Boards filled at random, X and O in turn, leaving `empty` cells, the side to move the one
+// whose turn it is.
+std::vector<Cells> randomBoards(int count, int empty, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Cells> boards;
+  for (int b = 0; b < count; ++b) {
+    Cells cells{};
+    std::vector<int> order(kCellCount);
+    for (int c = 0; c < kCellCount; ++c) order[c] = c + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    for (int k = 0; k < kCellCount - empty; ++k) cells[order[k]] = k % 2 == 0 ? kMarkX : kMarkO;
+    boards.push_back(cells);
+  }
+  return boards;
+}
+
+struct ReferenceCase {
+  const char* name;
+  int empty;      // cells left empty
+  int pliesLeft;  // plays left: all of them (fill the cube) or fewer (limited plays)
+  int boards;
+};
+
+class AgainstReferenceMinimax : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
+  const ReferenceCase& c = GetParam();
+  GameSearch search(16);
+  for (Cells cells : randomBoards(c.boards, c.empty, 1000 + c.empty * 10 + c.pliesLeft)) {
+    const int side = (kCellCount - c.empty) % 2 == 0 ? kSearchSideX : kSearchSideO;
+    const short mark = markOfSide(side);
+    const int expected = referenceValue(cells, mark, c.pliesLeft);
+    const SearchPosition position = positionOfBoard(cells, side, c.pliesLeft);
+
+    search.clearTable();
+    EXPECT_EQ(search.solveLines(position), expected);
+    // A narrow window gives the right side of the value.
+    EXPECT_LE(search.solveLines(position, expected - 1, expected), expected);
+    EXPECT_GE(search.solveLines(position, expected, expected + 1), expected);
+
+    // The strong computer's own search, with its table and budget, reaches the end here.
+    const SearchResult result =
+        strongSearch(cells, side == kSearchSideX ? kTurnX : kTurnO, c.pliesLeft);
+    ASSERT_TRUE(result.exact);
+    EXPECT_EQ(result.value, expected * kValuePerLine);
+    ASSERT_EQ(cells[result.cell], kEmpty);
+    cells[result.cell] = mark;
+    const int gain = static_cast<int>(linesCompletedAt(cells, result.cell).size());
+    EXPECT_EQ(gain - referenceValue(cells, markOfSide(1 - side), c.pliesLeft - 1), expected)
+        << "the play " << result.cell << " does not reach the value";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, AgainstReferenceMinimax,
+    testing::Values(ReferenceCase{"last play", 1, 1, 20}, ReferenceCase{"last two", 2, 2, 20},
+                    ReferenceCase{"three", 3, 3, 20}, ReferenceCase{"six", 6, 6, 12},
+                    ReferenceCase{"eight", 8, 8, 6}, ReferenceCase{"nine", 9, 9, 3},
+                    ReferenceCase{"ten", 10, 10, 1}, ReferenceCase{"limited, 4 of 14", 14, 4, 6},
+                    ReferenceCase{"limited, 5 of 17", 17, 5, 2}),
+    [](const testing::TestParamInfo<ReferenceCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+struct ChoiceCase {
+  const char* name;
+  Cells cells;
+  short turn;
+  int pliesLeft;
+  int expected;
+};
+
+class StrongChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(StrongChoice, TakesTheOnlyGoodCell) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(chooseStrongCell(c.cells, c.turn, c.pliesLeft), c.expected);
+}
+
+// O to move in all. The double line: O completes two lines at 6, X only one at 9; and two at 9
+// where X has nothing to complete. The block: X would complete two lines at 9, O only one at 16:
+// O spoils the two first. Short games are checked against the reference too; the full ones
+// have too many plays left for it.
+const Cells kDoubleLine = board({2, 12, 14, 16, 19, 26}, {4, 5, 8, 15, 24});
+const Cells kOnlyDoubleLine = board({8, 10, 14, 18, 20}, {3, 6, 17, 25});
+const Cells kTwoLineBlock = board({7, 8, 14, 19, 20, 21}, {2, 10, 13, 18, 26});
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, StrongChoice,
+    testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, kTurnO, 2, 6},
+                    ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, kTurnO, 18, 9},
+                    ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, kTurnO, 2, 9},
+                    ChoiceCase{"BlockInFour", kTwoLineBlock, kTurnO, 4, 9},
+                    ChoiceCase{"BlockFillTheCube", kTwoLineBlock, kTurnO, 16, 9}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST(StrongChoice, ShortGamesAgreeWithTheReference) {
+  for (const auto& [cells, expectedLines] :
+       std::vector<std::pair<Cells, int>>{{kDoubleLine, 1}, {kTwoLineBlock, 0}}) {
+    Cells copy = cells;
+    EXPECT_EQ(referenceValue(copy, kMarkO, 2), expectedLines);
+  }
+}
+
+TEST(StrongChoice, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
+  const Cells cells = board({14}, {});
+  const SearchResult first = strongSearch(cells, kTurnO, 26);
+  const SearchResult again = strongSearch(cells, kTurnO, 26);
+  EXPECT_EQ(first.cell, again.cell);
+  EXPECT_EQ(first.value, again.value);
+  EXPECT_EQ(first.positions, again.positions);
+  EXPECT_FALSE(first.exact);
+  EXPECT_GE(first.depth, 2);
+  // A pass is abandoned at its first position past the budget, once the estimates of the
+  // children under way are in.
+  EXPECT_LE(first.effort, kStrongSearchBudget + 2 * kCellCount);
+  EXPECT_GT(first.effort, kStrongSearchBudget / 2);
+}
+
+}  // namespace
+}  // namespace terno
