@@ -1,11 +1,16 @@
 // Where a press in the window lands on the display: the picture's corners, its bars, and the
-// text screen's cells and the page's pixels at sizes where they are not whole window pixels.
+// text screen's cells and the page's pixels at sizes where they are not whole window pixels;
+// and the text edition's board through canvases and windows of several sizes. (The cube's
+// cells through a window: board_hit_test.)
 
 #include "platform/window/window_pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "textscreen/text_board_hit.h"
+#include "textscreen/text_edition_screen.h"
 
 namespace terno {
 namespace {
@@ -64,6 +69,71 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LeftOfTheWindow", {720, 540}, -1, 10, kText, std::nullopt},
         Case{"BelowTheWindow", {720, 540}, 10, 540, kText, std::nullopt},
         Case{"NoPicture", {1, 0}, 0, 0, kText, std::nullopt}));
+
+const auto kPositions = makeTextCellPositions();
+
+// Canvas and window sizes with the picture filling them, with bars beside it and with bars
+// above and below it.
+const WindowSize kTextWindows[] = {
+    {1500, 1125}, {960, 720}, {360, 270}, {1000, 600}, {800, 900}, {1366, 768}, {375, 667},
+};
+
+// The cell of the board under the window pixel showing point (x, y) of the text screen's
+// picture (720 x 350, 9 x 14 per character).
+std::optional<int> cellUnder(double x, double y, WindowSize window) {
+  const PictureRect picture = letterbox(window);
+  const int windowX = picture.left + static_cast<int>(x * picture.width / 720);
+  const int windowY = picture.top + static_cast<int>(y * picture.height / 350);
+  const std::optional<PointerPress> press =
+      pointerPressAt(windowX, windowY, window, DisplayMode::kText);
+  if (!press) return std::nullopt;
+  EXPECT_EQ(press->surface, DisplayMode::kText);
+  return textBoardCellAt(press->row, press->column);
+}
+
+TEST(TextBoardHitInAWindow, EveryCellsCentreAndCornersAreItsOwnAtEverySize) {
+  for (const WindowSize window : kTextWindows) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      // The cell's four characters: 36 x 14 pixels of the picture, looked at a pixel and a
+      // half inside each corner and at the middle.
+      const double left = (kPositions[cell].column - 1) * 9.0;
+      const double top = (kPositions[cell].row - 1) * 14.0;
+      const double inset = 1.5;
+      const double points[][2] = {{left + 18, top + 7},
+                                  {left + inset, top + inset},
+                                  {left + 36 - inset, top + inset},
+                                  {left + inset, top + 14 - inset},
+                                  {left + 36 - inset, top + 14 - inset}};
+      for (const auto& p : points) {
+        EXPECT_EQ(cellUnder(p[0], p[1], window), cell)
+            << window.width << "x" << window.height << ", cell " << cell << " at " << p[0] << ","
+            << p[1];
+      }
+    }
+  }
+}
+
+TEST(TextBoardHitInAWindow, TheLinesBetweenCellsAndTheBarsAreNoCell) {
+  for (const WindowSize window : kTextWindows) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      const double left = (kPositions[cell].column - 1) * 9.0;
+      const double top = (kPositions[cell].row - 1) * 14.0;
+      // The middle of the vertical line to the cell's left and of the row line below it.
+      EXPECT_EQ(cellUnder(left - 4.5, top + 7, window), std::nullopt) << "left of " << cell;
+      EXPECT_EQ(cellUnder(left + 18, top + 21, window), std::nullopt) << "below " << cell;
+    }
+    const PictureRect picture = letterbox(window);
+    if (picture.left > 0) {
+      EXPECT_EQ(pointerPressAt(picture.left - 1, window.height / 2, window, DisplayMode::kText),
+                std::nullopt);
+    }
+    if (picture.top > 0) {
+      EXPECT_EQ(pointerPressAt(window.width / 2, picture.top + picture.height, window,
+                               DisplayMode::kText),
+                std::nullopt);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace terno
