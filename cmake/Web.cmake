@@ -33,7 +33,8 @@ add_library(terno_audio STATIC platform/audio/tone_renderer.cpp platform/audio/t
 target_link_libraries(terno_audio PUBLIC terno_platform)
 add_library(terno_window_picture STATIC
             platform/window/monochrome_render.cpp platform/window/letterbox.cpp
-            platform/window/changed_rect.cpp platform/window/scaler.cpp)
+            platform/window/changed_rect.cpp platform/window/scaler.cpp
+            platform/window/window_pointer.cpp)
 target_link_libraries(terno_window_picture PUBLIC terno_platform PRIVATE terno_font)
 add_subdirectory(platform/web)
 

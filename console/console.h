@@ -64,6 +64,9 @@ class Console {
   // Keyboard.
   void setFunctionKeyText(int key, std::string text);
   std::string pollKey();
+  // Where the press of the pointer landed that pollKey last returned as a NUL and scan code
+  // scan::kPointer; nothing when none came.
+  std::optional<PointerPress> pointerPress() { return host_.lastPointerPress(); }
 
   // Clock and random numbers.
   std::string timeOfDay();

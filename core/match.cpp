@@ -68,6 +68,8 @@ void waitForStart(RunContext& run) {
     run.screen.animateResultFrame();
     run.console.emptyLoop(run.settings.speed);
     if (state.lastKey.empty()) continue;
+    // A press of the pointer anywhere on the finished game is S.
+    if (state.lastKey == game_key::kPointer) state.lastKey = "S";
     const std::string& key = state.lastKey;
     if (game_key::opensMenus(key)) {
       openMenusFromGame(run);

@@ -7,6 +7,7 @@
 #include "core/clocks.h"
 #include "core/computer_opponent.h"
 #include "core/menus_from_game.h"
+#include "core/pointer_moves.h"
 #include "core/strong_opponent.h"
 #include "model/game_keys.h"
 
@@ -112,6 +113,15 @@ void playerMove(RunContext& run) {
     if (state.lastKey.empty()) {
       run.console.waitPollPass();
       continue;
+    }
+    if (state.lastKey == game_key::kPointer) {
+      const PointerMove pointer = takePointerMove(run);
+      if (pointer == PointerMove::kNone) continue;
+      if (pointer == PointerMove::kCursorMoved) {
+        badKeyCount = 0;
+        blinkCount = 0;
+        continue;
+      }
     }
     if (state.statusShown == 1) screen.clearStatus();
 

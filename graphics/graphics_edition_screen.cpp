@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/board_drawing.h"
+#include "graphics/board_hit.h"
 #include "graphics/intro_animation.h"
 #include "sound/sound_cues.h"
 
@@ -176,6 +177,11 @@ void GraphicsEditionScreen::drawCursorOutline(int cell) {
   page_.lineTo(x + 130, y - 32);
   page_.lineTo(x + 89, y - 2);
   page_.lineTo(x + 5, y - 2);
+}
+
+std::optional<int> GraphicsEditionScreen::boardCellAt(const PointerPress& press) const {
+  if (press.surface != DisplayMode::kGraphics) return std::nullopt;
+  return boardCellAtPixel(press.x, press.y);
 }
 
 void GraphicsEditionScreen::showCursor() {

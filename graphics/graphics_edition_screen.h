@@ -22,6 +22,7 @@ class GraphicsEditionScreen final : public EditionScreen {
   void drawIntro(const std::function<void(int step)>& stepDone) override;
   void drawGameScreen() override;
 
+  std::optional<int> boardCellAt(const PointerPress& press) const override;
   void showCursor() override;
   void hideCursor() override;
   void drawMark(int cell, short mark) override;

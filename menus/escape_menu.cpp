@@ -37,7 +37,7 @@ void runEscapeMenu(MenuContext& menu, HelpPages& pages) {
   printMenuText(menu, 15, 20, "5 - Exit to DOS", menu_color::kText);
   printMenuText(menu, 23, 20, "Enter Your Selection Here ->_", menu_color::kText);
 
-  const std::string digit = readMenuDigit(menu, 23, 5);
+  const std::string digit = readMenuDigit(menu, 23, {7, 9, 11, 13, 15});
   restoreGameFunctionKeys(console, 5);
   if (digit == "1") {
     runHelpMenu(menu, pages);

@@ -21,7 +21,7 @@ void runHelpMenu(MenuContext& menu, HelpPages& pages) {
     printMenuText(menu, 13, 20, "3 - Return to the Game", menu_color::kText);
     printMenuText(menu, 17, 20, "Enter Your Selection Here ->_", menu_color::kText);
 
-    const std::string digit = readMenuDigit(menu, 17, 3);
+    const std::string digit = readMenuDigit(menu, 17, {9, 11, 13});
     if (digit == "1") {
       pages.showRulesPage();
     } else if (digit == "2") {

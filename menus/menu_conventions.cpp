@@ -3,6 +3,13 @@
 #include "menus/menu_conventions.h"
 
 namespace terno {
+namespace {
+
+// The inner area of the frame, where the menus' texts stand.
+constexpr int kInnerFirstColumn = 3;
+constexpr int kInnerLastColumn = 78;
+
+}  // namespace
 
 void setMenuColor(MenuContext& menu, int foreground) {
   if (menu.graphics()) menu.console.setColor(foreground);
@@ -78,11 +85,29 @@ char echoOf(const std::string& key) {
 
 }  // namespace
 
-std::string readMenuDigit(MenuContext& menu, int promptRow, int highestDigit) {
+std::optional<int> menuItemAt(const std::optional<PointerPress>& press,
+                              const std::vector<int>& itemRows, int rowsPerItem) {
+  if (!press || press->surface != DisplayMode::kText) return std::nullopt;
+  if (press->column < kInnerFirstColumn || press->column > kInnerLastColumn) return std::nullopt;
+  for (std::size_t i = 0; i < itemRows.size(); ++i) {
+    if (press->row >= itemRows[i] && press->row < itemRows[i] + rowsPerItem) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string readMenuDigit(MenuContext& menu, int promptRow, const std::vector<int>& itemRows) {
   Console& console = menu.console;
-  const auto highest = static_cast<unsigned char>('0' + highestDigit);
+  const auto highest = static_cast<unsigned char>('0' + itemRows.size());
   for (;;) {
-    const std::string key = waitMenuKey(menu);
+    std::string key = waitMenuKey(menu);
+    if (key == game_key::kPointer) {
+      const std::optional<int> item = menuItemAt(console.pointerPress(), itemRows);
+      if (!item) continue;
+      key = std::string(1, static_cast<char>('0' + *item));
+      menu.state.lastKey = key;
+    }
     console.setPrintPosition(promptRow, 48);
     console.printText(std::string(1, echoOf(key)));
     // Keys of two characters begin with NUL and so compare below "1", like Esc and the shade
@@ -94,7 +119,8 @@ std::string readMenuDigit(MenuContext& menu, int promptRow, int highestDigit) {
 }
 
 ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choiceRows,
-                               int markerColumn, int currentChoice, bool f1Confirms) {
+                               int markerColumn, int currentChoice, bool f1Confirms,
+                               int rowsPerChoice) {
   Console& console = menu.console;
   const int count = static_cast<int>(choiceRows.size());
   int choice = currentChoice;
@@ -112,7 +138,22 @@ ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choice
   standOnMarker();
 
   for (;;) {
-    const std::string key = waitMenuKey(menu);
+    std::string key = waitMenuKey(menu);
+    if (key == game_key::kPointer) {
+      const std::optional<int> pressed =
+          menuItemAt(console.pointerPress(), choiceRows, rowsPerChoice);
+      if (!pressed) continue;
+      if (*pressed != choice) {
+        // Where the arrow keys would take it, one row at a time, silently.
+        writeMarker(choice, false);
+        choice = *pressed;
+        writeMarker(choice, true);
+        standOnMarker();
+        continue;
+      }
+      key = std::string(game_key::kEnter);
+      menu.state.lastKey = key;
+    }
     if (key == game_key::kEnter || (f1Confirms && key == game_key::kHelpMenu)) {
       if (!menu.graphics()) console.setTextCursor(false, 0, 0);
       return {choice, key};

@@ -2,6 +2,7 @@
 // The pieces every menu screen shares: the double-line frame, the colour roles, the wait for a
 // key, the "Incorrect Entry" notice, typing an item's number, and moving a choice marker.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,17 @@ std::string waitMenuKey(MenuContext& menu);
 // The error tone and "Incorrect Entry" on row 24; the notice stays until the screen is cleared.
 void showIncorrectEntry(MenuContext& menu);
 
+// The item (1..n) a press of the pointer landed on, where item k stands on the rows from
+// itemRows[k - 1] on, rowsPerItem of them, across the frame's inner columns. Nothing when there
+// was no press or it landed beside the items.
+std::optional<int> menuItemAt(const std::optional<PointerPress>& press,
+                              const std::vector<int>& itemRows, int rowsPerItem = 1);
+
 // Reads keys for a numbered menu whose prompt already stands at promptRow, echoing each one
-// over the prompt's underscore, until a digit 1..highestDigit comes; returns that digit.
-std::string readMenuDigit(MenuContext& menu, int promptRow, int highestDigit);
+// over the prompt's underscore, until a digit 1..n comes for one of the n items, which stand on
+// itemRows; returns that digit. A press of the pointer on an item is its digit; one beside the
+// items is no key.
+std::string readMenuDigit(MenuContext& menu, int promptRow, const std::vector<int>& itemRows);
 
 struct ChoiceMenuResult {
   int choice = 1;
@@ -53,8 +62,11 @@ struct ChoiceMenuResult {
 };
 
 // Moves the "X" marker over the rows of a choice menu with the arrow keys (or 2 and 8), wrapping
-// at both ends, until Enter (or F1, if f1Confirms) confirms. Stores nothing itself.
+// at both ends, until Enter (or F1, if f1Confirms) confirms. Stores nothing itself. A press of
+// the pointer on a choice (which takes rowsPerChoice rows from its marker's row) puts the
+// marker there, as the arrow keys would; a press on the marked choice is Enter.
 ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choiceRows,
-                               int markerColumn, int currentChoice, bool f1Confirms);
+                               int markerColumn, int currentChoice, bool f1Confirms,
+                               int rowsPerChoice = 1);
 
 }  // namespace terno

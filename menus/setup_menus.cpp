@@ -55,8 +55,9 @@ void runVariationsMenu(MenuContext& menu, HelpPages& pages) {
   printMenuText(menu, 24, 9, "Use ARROW KEYS (\x18\x19) to select choice, Press RETURN to continue",
                 menu_color::kBottomLine);
 
+  // A choice is its heading and the line under it.
   const ChoiceMenuResult result = runChoiceMenu(
-      menu, rows, 18, variationChoice(settings.opponentMode, settings.gameVariation), false);
+      menu, rows, 18, variationChoice(settings.opponentMode, settings.gameVariation), false, 2);
   setMenuColor(menu, 15);
   const short opponent = opponentOfChoice(result.choice);
   const short variation = variationOfChoice(result.choice);

@@ -10,6 +10,7 @@ namespace {
 constexpr int kSoundRow = 11;
 constexpr int kSpeedRow = 13;
 constexpr int kNewValueColumn = 67;
+constexpr int kBottomRow = 24;
 
 bool isVerticalArrow(const std::string& key) {
   return key == game_key::kUp || key == game_key::kDown;
@@ -32,18 +33,32 @@ void drawVariablesScreen(MenuContext& menu) {
   console.printNumber(menu.settings.speed);
   printMenuText(menu, 17, 15, "Speed controls cursor's blink rate", menu_color::kText);
   printMenuText(menu, 18, 15, "and speed of game.", menu_color::kText);
-  printMenuText(menu, 24, text ? 28 : 30, "Press RETURN to continue", menu_color::kBottomLine);
+  printMenuText(menu, kBottomRow, text ? 28 : 30, "Press RETURN to continue",
+                menu_color::kBottomLine);
   setMenuColor(menu, menu_color::kValue);
 }
 
 enum class FieldExit { kFinish, kOtherField };
+
+// A press of the pointer on the bottom line, "Press RETURN to continue", is Enter: on a screen
+// without a keyboard it is the way on. A press anywhere else is no key.
+std::string waitFieldKey(MenuContext& menu) {
+  for (;;) {
+    const std::string key = waitMenuKey(menu);
+    if (key != game_key::kPointer) return key;
+    if (menuItemAt(menu.console.pointerPress(), {kBottomRow})) {
+      menu.state.lastKey = std::string(game_key::kEnter);
+      return menu.state.lastKey;
+    }
+  }
+}
 
 FieldExit runSoundField(MenuContext& menu) {
   Console& console = menu.console;
   console.setPrintPosition(kSoundRow, kNewValueColumn);
   console.setTextCursor(true, 0, 13);
   for (;;) {
-    const std::string key = waitMenuKey(menu);
+    const std::string key = waitFieldKey(menu);
     if (key == game_key::kEnter) return FieldExit::kFinish;
     if (isVerticalArrow(key)) return FieldExit::kOtherField;
     if (key == "1" || key == "0") {
@@ -58,7 +73,7 @@ FieldExit runSpeedField(MenuContext& menu, SpeedEntry& entry) {
   Console& console = menu.console;
   console.setPrintPosition(kSpeedRow, kNewValueColumn);
   for (;;) {
-    const std::string key = waitMenuKey(menu);
+    const std::string key = waitFieldKey(menu);
     if (key == game_key::kEnter) return FieldExit::kFinish;
     if (isVerticalArrow(key)) return FieldExit::kOtherField;
     if (key.size() == 1 && key.front() >= '0' && key.front() <= '9') {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/game_state.h"
+#include "platform/pointer.h"
 
 namespace terno {
 
@@ -27,6 +28,10 @@ class EditionScreen {
   // its fifteen steps ends (the core sounds the opening note there). The text edition has none.
   virtual void drawIntro(const std::function<void(int step)>& stepDone) = 0;
   virtual void drawGameScreen() = 0;
+
+  // The cell of the board drawn under a press of the pointer, or nothing when it missed the
+  // board (or landed on the other surface).
+  virtual std::optional<int> boardCellAt(const PointerPress& press) const = 0;
 
   virtual void showCursor() = 0;
   virtual void hideCursor() = 0;

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "platform/pointer.h"
+
 namespace terno::game_key {
 
 inline constexpr std::string_view kEnter = "\r";
@@ -16,6 +18,10 @@ inline constexpr std::string_view kUp{"\0H", 2};
 inline constexpr std::string_view kDown{"\0P", 2};
 inline constexpr std::string_view kHelpMenu = "\xB1";   // what F1 delivers
 inline constexpr std::string_view kHelpPages = "\xB2";  // what F10 delivers
+// A press of the pointer, in its place among the keys; Console::pointerPress tells where it
+// landed. Every loop that reads keys turns it into the key or move it stands for there.
+inline constexpr char kPointerText[] = {'\0', static_cast<char>(scan::kPointer)};
+inline constexpr std::string_view kPointer{kPointerText, 2};
 
 inline constexpr int kFunctionKeyCount = 10;
 

@@ -13,6 +13,7 @@
 
 #include "platform/display.h"
 #include "platform/pc_key.h"
+#include "platform/pointer.h"
 
 namespace terno {
 
@@ -43,6 +44,10 @@ class Host {
 
   // Never waits: the next key typed, already in the PC form, or nothing.
   virtual std::optional<PcKey> readKey() = 0;
+
+  // Where the press of the pointer landed that the kPointerKey last returned by readKey stands
+  // for (pointer.h). A host without a pointer has none.
+  virtual std::optional<PointerPress> lastPointerPress() { return std::nullopt; }
 
   // The surfaces the host shows; writers set display().changed.
   virtual Display& display() = 0;

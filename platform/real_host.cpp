@@ -267,7 +267,21 @@ std::optional<PcKey> RealHost::readKey() {
   if (keys_.empty()) return std::nullopt;
   const PcKey key = keys_.front();
   keys_.pop_front();
+  if (key == kPointerKey) takePointerPress();
+  ++keysRead_;
   return key;
+}
+
+void RealHost::queuePointerPress(const PointerPress& press) {
+  pointerPresses_.push_back({keysRead_ + keys_.size(), press});
+  keys_.push_back(kPointerKey);
+}
+
+void RealHost::takePointerPress() {
+  lastPointerPress_.reset();
+  if (pointerPresses_.empty() || pointerPresses_.front().place != keysRead_) return;
+  lastPointerPress_ = pointerPresses_.front().press;
+  pointerPresses_.pop_front();
 }
 
 void RealHost::playTone(const Tone& tone) {

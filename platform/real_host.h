@@ -16,6 +16,7 @@
 #include <csignal>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
@@ -46,6 +47,7 @@ class RealHost : public Host {
   // comes within microseconds, and one look at the input serves it. While the game runs ahead
   // of the clock the input is not asked: the next real wait asks it first.
   std::optional<PcKey> readKey() final;
+  std::optional<PointerPress> lastPointerPress() final { return lastPointerPress_; }
 
   // Every wait of the game, for both real hosts. A wait that a key would end, the game's
   // polling passes above all, returns at once and lets the game run on ahead of the clock, up
@@ -87,6 +89,8 @@ class RealHost : public Host {
   void queueKeys(const std::vector<PcKey>& keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
   }
+  // A press of the pointer, queued behind the keys that came before it.
+  void queuePointerPress(const PointerPress& press);
   // Whether an attention signal came since the last call.
   bool takeAttention();
   // The read end of the pipe the handlers write to, and the emptying of it after a wake.
@@ -116,6 +120,8 @@ class RealHost : public Host {
   virtual void readInput() = 0;
   // Reads the input and notes when, for readKey.
   void askForInput();
+  // For readKey, as it hands out a kPointerKey: the press it stands for becomes the last one.
+  void takePointerPress();
   // Waits for real until the clock reaches `deadline`: true then, false when a key ended the
   // wait first (only for a wait that a key ends). Presents as it waits, unless it holds back a
   // change made ahead of the clock.
@@ -129,6 +135,14 @@ class RealHost : public Host {
   bool clockRead_ = false;
   std::unique_ptr<AudioOutput> audio_;
   std::deque<PcKey> keys_;
+  // Each press with the place of its kPointerKey in the stream of keys, counted by keysRead_.
+  struct QueuedPress {
+    std::uint64_t place = 0;
+    PointerPress press;
+  };
+  std::deque<QueuedPress> pointerPresses_;
+  std::uint64_t keysRead_ = 0;
+  std::optional<PointerPress> lastPointerPress_;
   // The quit signals noted, each with the action that was there before.
   struct SavedAction {
     int signal = 0;

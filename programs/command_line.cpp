@@ -33,6 +33,17 @@ constexpr std::string_view kGameKeys =
     "  F10                    help pages 1 and 2\n"
     "  S                      start the next game once a game has ended\n";
 
+// What a click does, under a heading that says when the mouse plays.
+std::string pointerHelp(std::string_view heading) {
+  return "\n" + std::string(heading) +
+         "\n"
+         "  a click on a cell      moves the cursor there; on the cursor's cell it places\n"
+         "                         your mark\n"
+         "  a click in a menu      chooses the item, or puts the marker on the choice (on\n"
+         "                         the marked one it confirms it)\n"
+         "  a click after a game   starts the next one\n";
+}
+
 std::string helpFiles() {
   return std::string(
              "The help files TERNO1.TXT to TERNO6.TXT are read from $TERNO_DATA_DIR when it\n"
@@ -72,19 +83,24 @@ bool isEdition(Program program) {
 std::string helpText(Program program) {
   std::string text = std::string("Usage: ") + programName(program) + " [--help | --version]\n";
   if (isEdition(program)) {
-    text +=
-        std::string("       ") + programName(program) + " [--computer=classic|strong] [--hints]\n";
+    text += std::string("       ") + programName(program) +
+            " [--computer=classic|strong] [--hints]" +
+            (program == Program::kTerno ? " [--mouse]" : "") + "\n";
   }
   switch (program) {
     case Program::kTerno:
       text += "Three-dimensional noughts and crosses in a terminal of at least 80 x 25.\n\n";
       text += kGameKeys;
+      text += pointerHelp(
+          "The mouse, with --mouse (the terminal then keeps its clicks for terno; most\n"
+          "terminals still select text with Shift held):");
       text += "\n" + helpFiles();
       break;
     case Program::kGterno:
       text += "Three-dimensional noughts and crosses in a window, the graphics edition.\n\n";
       text += kGameKeys;
       text += "  Alt+Enter or F11       full screen on or off\n";
+      text += pointerHelp("The mouse:");
       text += "\n" + helpFiles();
       break;
     case Program::kHgcnote:
@@ -92,6 +108,9 @@ std::string helpText(Program program) {
       break;
   }
   text += isEdition(program) ? kGameOptions : kOptions;
+  if (program == Program::kTerno) {
+    text += "  --mouse             play with the mouse as well as the keys\n";
+  }
   text += bugReports();
   return text;
 }

@@ -5,6 +5,7 @@
 #include "platform/terminal/terminal_host.h"
 #include "programs/command_line.h"
 #include "programs/game_session.h"
+#include "programs/mouse_option.h"
 #include "programs/standard_descriptors.h"
 #include "textscreen/text_edition_screen.h"
 
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   GameOptions options;
   if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
-  return runProgram("terno", [&options] {
-    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial));
+  const TerminalOptions terminal{.mouse = mouseAskedFor(argc, argv)};
+  return runProgram("terno", [&options, terminal] {
+    TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial), terminal);
     GameSession session(Edition::kText, host,
                         [](Console& console, const GameSettings& settings,
                            GameState& state) -> std::unique_ptr<EditionScreen> {

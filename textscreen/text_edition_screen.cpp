@@ -2,6 +2,8 @@
 
 #include "textscreen/text_edition_screen.h"
 
+#include "textscreen/text_board_hit.h"
+
 namespace terno {
 namespace {
 
@@ -110,6 +112,11 @@ void TextEditionScreen::drawBoardPart() {
     console_.setPrintPosition(line, kBoardColumn);
     console_.printText(boardLines_[line], true);
   }
+}
+
+std::optional<int> TextEditionScreen::boardCellAt(const PointerPress& press) const {
+  if (press.surface != DisplayMode::kText) return std::nullopt;
+  return textBoardCellAt(press.row, press.column);
 }
 
 void TextEditionScreen::showCursor() {

@@ -38,6 +38,7 @@ class TextEditionScreen final : public EditionScreen {
   void drawIntro(const std::function<void(int step)>& stepDone) override;
   void drawGameScreen() override;
 
+  std::optional<int> boardCellAt(const PointerPress& press) const override;
   void showCursor() override;
   void hideCursor() override;
   void drawMark(int cell, short mark) override;

@@ -77,6 +77,18 @@ var Module = (function () {
   stage.addEventListener('pointerdown', function () {
     canvas.focus();
   });
+  // The keys a touch screen lacks: each button types its key on the canvas, as the keyboard
+  // would, and leaves the canvas the focus.
+  document.querySelectorAll('#touch-keys button').forEach(function (button) {
+    button.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+    });
+    button.addEventListener('click', function () {
+      var key = {code: button.dataset.code, key: button.dataset.key};
+      canvas.dispatchEvent(new KeyboardEvent('keydown', Object.assign(key, {bubbles: true})));
+      canvas.focus();
+    });
+  });
   canvas.focus();
 
   return {

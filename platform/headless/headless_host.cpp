@@ -18,6 +18,11 @@ HeadlessHost& HeadlessHost::keys(const std::string& characters) {
   return *this;
 }
 
+HeadlessHost& HeadlessHost::press(const PointerPress& press) {
+  script_.push_back(KeyStep{kPointerKey, press});
+  return *this;
+}
+
 HeadlessHost& HeadlessHost::check(Check check) {
   script_.push_back(CheckStep{std::move(check)});
   return *this;
@@ -73,9 +78,10 @@ std::optional<PcKey> HeadlessHost::readKey() {
     throw ScriptFinished{};
   }
   if (!keyReady()) return std::nullopt;
-  const PcKey key = std::get<KeyStep>(script_.front()).key;
+  const KeyStep step = std::get<KeyStep>(script_.front());
   script_.pop_front();
-  return key;
+  if (step.key == kPointerKey) lastPointerPress_ = step.press;
+  return step.key;
 }
 
 void HeadlessHost::playTone(const Tone& tone) {

@@ -34,6 +34,8 @@ class HeadlessHost final : public Host {
   // Script building. Keys are delivered one per poll, in order.
   HeadlessHost& key(PcKey key);
   HeadlessHost& keys(const std::string& characters);  // ordinary character keys
+  // A press of the pointer, delivered in its place among the keys as kPointerKey.
+  HeadlessHost& press(const PointerPress& press);
   HeadlessHost& check(Check check);
   HeadlessHost& pause(HostTime duration);  // no key until this much virtual time has passed
   bool scriptDone() const { return script_.empty(); }
@@ -42,6 +44,8 @@ class HeadlessHost final : public Host {
   // the run itself by throwing. Used by the soak test's random player.
   using KeySource = std::function<std::optional<PcKey>()>;
   void setKeySource(KeySource source) { keySource_ = std::move(source); }
+  // For a key source: the press that the kPointerKey it returns next stands for.
+  void notePointerPress(const PointerPress& press) { lastPointerPress_ = press; }
 
   // Called at every key poll, before the poll is answered.
   void setPollObserver(Check observer) { pollObserver_ = std::move(observer); }
@@ -58,6 +62,7 @@ class HeadlessHost final : public Host {
   HostTime timeOfDayAtStart() override { return startTimeOfDay_; }
   void sleepUntil(HostTime until, bool wakeOnKey) override;
   std::optional<PcKey> readKey() override;
+  std::optional<PointerPress> lastPointerPress() override { return lastPointerPress_; }
   Display& display() override { return display_; }
   void playTone(const Tone& tone) override;
 
@@ -78,6 +83,7 @@ class HeadlessHost final : public Host {
  private:
   struct KeyStep {
     PcKey key;
+    std::optional<PointerPress> press = std::nullopt;  // for kPointerKey
   };
   struct CheckStep {
     Check check;
@@ -97,6 +103,7 @@ class HeadlessHost final : public Host {
   HostTime timeLimit_ = std::chrono::hours(24 * 7);
   std::deque<Step> script_;
   std::optional<HostTime> pauseEnd_;
+  std::optional<PointerPress> lastPointerPress_;
   std::vector<Tone> tones_;
   KeySource keySource_;
   Check pollObserver_;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_type.h"
 
 namespace terno {
@@ -40,7 +42,7 @@ volatile std::sig_atomic_t haveSavedTermios = 0;
 // (a core dump).
 void onCrashSignal(int signal) {
   if (haveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  static const char kReset[] = "\033[0m\033[?25h\033[?1049l\r\n";
+  static const char kReset[] = "\033[0m\033[?25h\033[?1000l\033[?1049l\r\n";
   [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -172,6 +174,9 @@ class TerminalHost::Screen {
 
   ~Screen() { close(); }
 
+  // Where the game's screen stands in the terminal, for the mouse.
+  TerminalOrigin origin() const { return {top_, left_}; }
+
   void close() {
     if (screen_ == nullptr) return;
     curs_set(1);
@@ -295,7 +300,8 @@ class TerminalHost::Screen {
   TextScreen shadow_{};
 };
 
-TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
+TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions options)
+    : RealHost(std::move(audio)) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
   }
@@ -308,6 +314,7 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::m
   for (const int signal : kFaultSignals) std::signal(signal, onCrashSignal);
 
   screen_ = std::make_unique<Screen>();
+  if (options.mouse) enableTerminalMouse();
   // Two events bring no byte to read but need curses to be asked at once: a change of the
   // terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
   // keypad's key codes on again only in its next read, so that the first arrow key would come
@@ -333,6 +340,7 @@ TerminalHost::~TerminalHost() {
 
 void TerminalHost::restore() {
   restoreAttentionSignals();
+  awaitOwedRelease();
   if (screen_) screen_->close();
   restoreQuitSignals();
   for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
@@ -359,11 +367,42 @@ void TerminalHost::readInput() {
         holdWhileTooSmall();
         continue;
       }
+      if (character == KEY_MOUSE) {
+        const TerminalMouseReport report = readTerminalMouse(screen_->origin());
+        if (report.pressed) releaseOwed_ = true;
+        if (report.released) releaseOwed_ = false;
+        if (report.press) queuePointerPress(*report.press);
+        continue;
+      }
       if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) queueKey(*key);
       continue;
     }
     if (const auto key = translateTerminalCharacter(static_cast<char32_t>(character))) {
       queueKey(*key);
+    }
+  }
+}
+
+void TerminalHost::awaitOwedRelease() {
+  if (!releaseOwed_ || !screen_ || !screen_->open()) return;
+  // A person's click lasts a tenth of a second or so; a button held longer is not waited for.
+  constexpr auto kLongestClick = std::chrono::milliseconds(500);
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestClick;
+  while (releaseOwed_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        giveUp - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+    wint_t character = 0;
+    int result = 0;
+    while ((result = get_wch(&character)) != ERR) {
+      if (result == KEY_CODE_YES && character == KEY_MOUSE &&
+          readTerminalMouse(screen_->origin()).released) {
+        releaseOwed_ = false;
+      }
     }
   }
 }

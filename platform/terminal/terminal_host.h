@@ -18,11 +18,16 @@
 
 namespace terno {
 
+struct TerminalOptions {
+  // Presses of the mouse's first button reach the game (terminal_mouse.h).
+  bool mouse = false;
+};
+
 class TerminalHost final : public RealHost {
  public:
   // Throws std::runtime_error, before anything is drawn, when standard input or output is not
   // a terminal or TERM names a type that cannot carry the game (see terminal_type.h).
-  explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr);
+  explicit TerminalHost(std::unique_ptr<AudioOutput> audio = nullptr, TerminalOptions options = {});
   ~TerminalHost() override;
 
   Display& display() override { return display_; }
@@ -39,6 +44,10 @@ class TerminalHost final : public RealHost {
   // Blocks while the size notice stands: reads and drops the keys, follows the size, and ends
   // the run on a quit signal or a lost terminal like any wait.
   void holdWhileTooSmall();
+  // Before the terminal is given back: a press the game acted on (Exit to DOS, say) has its
+  // release still to come, and the terminal would type that report into the shell. Reads it
+  // and drops it, waiting a moment at most.
+  void awaitOwedRelease();
   void presentWhileWaiting() override { present(); }
   // Sleeps in ppoll() on the terminal and the signals' wake pipe.
   void waitForInput(HostTime deadline, bool holding) override;
@@ -47,6 +56,7 @@ class TerminalHost final : public RealHost {
   Display display_;
   std::unique_ptr<Screen> screen_;
   HostTime heldTime_{0};  // the time the notice has held the game, in all
+  bool releaseOwed_ = false;  // the mouse's button went down and has not yet come up
 };
 
 }  // namespace terno

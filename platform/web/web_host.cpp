@@ -4,7 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "platform/window/window_pointer.h"
 
 extern "C" {
 // web_glue.js
@@ -35,9 +38,24 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   return keep ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void* host) {
-  static_cast<WebHost*>(host)->pointerDown();
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void* host) {
+  if (event->button == 0) {
+    static_cast<WebHost*>(host)->pointerDown(static_cast<double>(event->targetX),
+                                             static_cast<double>(event->targetY));
+  }
   return EM_FALSE;  // the canvas takes the focus as usual
+}
+
+// A touch is a press where the finger came down. The browser is kept from making a mouse press
+// of it as well, which would be a second press of the same cell.
+EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void* host) {
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event->touches[i];
+    if (touch.isChanged == 0) continue;
+    static_cast<WebHost*>(host)->pointerDown(static_cast<double>(touch.targetX),
+                                             static_cast<double>(touch.targetY));
+  }
+  return EM_TRUE;
 }
 
 }  // namespace
@@ -45,11 +63,13 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent*, void* host) {
 WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
   emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouseDown);
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouchStart);
 }
 
 WebHost::~WebHost() {
   emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   releaseAudio();
 }
 
@@ -87,6 +107,25 @@ bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifie
   if (meaning.toggleFullScreen && !repeat) terno_web_toggle_full_screen();
   if (meaning.key) queueKey(*meaning.key);
   return meaning.keepFromBrowser();
+}
+
+void WebHost::pointerDown(double x, double y) {
+  clicked_ = true;
+  // The canvas's backing store has its own pixels, one per device pixel; the events count CSS
+  // pixels.
+  int width = 0;
+  int height = 0;
+  double cssWidth = 0;
+  double cssHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  if (cssWidth <= 0 || cssHeight <= 0) return;
+  const int canvasX = static_cast<int>(std::floor(x * width / cssWidth));
+  const int canvasY = static_cast<int>(std::floor(y * height / cssHeight));
+  if (const auto press =
+          pointerPressAt(canvasX, canvasY, WindowSize{width, height}, display_.mode)) {
+    queuePointerPress(*press);
+  }
 }
 
 void WebHost::readInput() {

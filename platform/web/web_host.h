@@ -46,9 +46,10 @@ class WebHost final : public RealHost {
   void waitForNextRun();
 
   // From the canvas's events. keyDown tells whether the browser must leave the key alone;
-  // repeat is set for the key's auto-repeat.
+  // repeat is set for the key's auto-repeat. pointerDown is a click or a touch at (x, y) in
+  // the canvas's CSS pixels.
   bool keyDown(std::string_view code, std::string_view key, WebKeyModifiers modifiers, bool repeat);
-  void pointerDown() { clicked_ = true; }
+  void pointerDown(double x, double y);
 
  private:
   void readInput() override;

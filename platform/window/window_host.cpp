@@ -12,6 +12,7 @@
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/window_pointer.h"
 
 namespace terno {
 namespace {
@@ -127,6 +128,9 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
       keyTranslator_.textInput(event.text.text, translated_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:  // a touch, too: SDL makes a mouse press of it
+      if (event.button.button == SDL_BUTTON_LEFT) pressPointer(event.button.x, event.button.y);
       break;
     default:
       break;
@@ -283,6 +287,23 @@ std::vector<std::uint32_t> WindowHost::readWindowPixels(int& width, int& height)
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return pixels;
+}
+
+void WindowHost::pressPointer(int x, int y) {
+  // The keys of the events before this one go first, so that the press keeps its place.
+  queueKeys(translated_);
+  translated_.clear();
+  // Events count the window's points, the picture its pixels: on a dense screen they differ.
+  WindowSize points;
+  WindowSize pixels;
+  SDL_GetWindowSize(window_, &points.width, &points.height);
+  SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  if (points.width <= 0 || points.height <= 0) return;
+  const int pixelX = static_cast<int>(static_cast<long long>(x) * pixels.width / points.width);
+  const int pixelY = static_cast<int>(static_cast<long long>(y) * pixels.height / points.height);
+  if (const auto press = pointerPressAt(pixelX, pixelY, pixels, display_.mode)) {
+    queuePointerPress(*press);
+  }
 }
 
 }  // namespace terno

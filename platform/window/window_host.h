@@ -73,6 +73,8 @@ class WindowHost final : public RealHost {
   void handleEvent(const SDL_Event& event);
   bool somethingBlinks() const;
   HostTime nextBlinkChange();
+  // A press at (x, y) in the window's points, queued where it lands on the display shown.
+  void pressPointer(int x, int y);
   // Scales the changed part of the picture into the window surface and sends that rectangle
   // to the window; the whole window (bars included) when whole is set.
   void drawFrame(bool whole, const FrameRect& changed);

@@ -78,6 +78,10 @@ class RecordingScreen final : public EditionScreen {
   void drawGameScreen() override {
     record("drawGameScreen", [](EditionScreen& s) { s.drawGameScreen(); });
   }
+  // A question, not a drawing: answered by the inner screen and not recorded.
+  std::optional<int> boardCellAt(const PointerPress& press) const override {
+    return inner_ ? inner_->boardCellAt(press) : std::nullopt;
+  }
   void showCursor() override {
     cursorShown_ = true;
     record("showCursor " + std::to_string(state_.cursorCell),

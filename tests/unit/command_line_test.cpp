@@ -61,11 +61,13 @@ TEST(CommandLine, HelpNamesBothOptionsAndTheGamesTheirHelpFiles) {
     EXPECT_NE(help.find("--version"), std::string::npos);
     EXPECT_EQ(help.find("--computer=strong") != std::string::npos, program != Program::kHgcnote);
     EXPECT_EQ(help.find("--hints") != std::string::npos, program != Program::kHgcnote);
+    EXPECT_EQ(help.find("--mouse") != std::string::npos, program == Program::kTerno);
     if (program != Program::kHgcnote) {
       const std::size_t secondLine = help.find('\n') + 1;
       EXPECT_EQ(help.substr(secondLine, help.find('\n', secondLine) - secondLine),
                 std::string("       ") + (program == Program::kTerno ? "terno" : "gterno") +
-                    " [--computer=classic|strong] [--hints]");
+                    " [--computer=classic|strong] [--hints]" +
+                    (program == Program::kTerno ? " [--mouse]" : ""));
     }
     EXPECT_EQ(help.find("TERNO1.TXT") != std::string::npos, program != Program::kHgcnote) << help;
   }

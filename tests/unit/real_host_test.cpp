@@ -32,6 +32,8 @@ class BareHost final : public RealHost {
 
   using RealHost::inputEndsWait;
   using RealHost::listenForAttentionSignal;
+  using RealHost::queueKey;
+  using RealHost::queuePointerPress;
   using RealHost::signalWakeFd;
   using RealHost::takeAttention;
   std::vector<PcKey> typed;
@@ -143,6 +145,36 @@ TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   EXPECT_EQ(host.readKey(), kEnterKey);
   EXPECT_EQ(host.readKey(), scanKey(72));
   EXPECT_EQ(host.readKey(), std::nullopt);
+}
+
+TEST(RealHost, PressesOfThePointerKeepTheirPlaceAmongTheKeysAndEachTellsItsOwnPlace) {
+  BareHost host;
+  const PointerPress first = PointerPress::onText(12, 52);
+  const PointerPress second = PointerPress::onPage(440, 180);
+  host.queueKey(charKey('a'));
+  host.queuePointerPress(first);
+  host.queueKey(kEnterKey);
+  host.queuePointerPress(second);
+  host.queuePointerPress(first);
+  EXPECT_EQ(host.readKey(), charKey('a'));
+  EXPECT_EQ(host.lastPointerPress(), std::nullopt);
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.lastPointerPress(), first);
+  EXPECT_EQ(host.readKey(), kEnterKey);
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.lastPointerPress(), second);
+  // A wait that a key ends, ends for a press as well.
+  EXPECT_TRUE(host.inputEndsWait(true));
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.lastPointerPress(), first);
+  EXPECT_EQ(host.readKey(), std::nullopt);
+  // The key of a press that came with no place (a key translated to it by mistake) tells none,
+  // and the presses after it still tell their own.
+  host.queueKey(kPointerKey);
+  host.queuePointerPress(second);
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.lastPointerPress(), second);
 }
 
 TEST(RealHost, AnAttentionSignalIsNotedAndStillReachesTheHandlerBeforeIt) {

@@ -3,13 +3,15 @@
 //
 // The page is served from this machine on a free port, and what it shows is read off the
 // canvas's pixels, the way a player sees it: the text edition's variations menu, the
-// games-per-match menu and the board, an X placed in the centre cell and the computer's O; the
-// sound running after the first key; "Exit to DOS" and the notice that the game has ended, and
-// a key starting it again; then the graphics edition chosen on the page: its title, then the
-// cube with the opening's notes heard through Web Audio, and a move there too; last the keys
-// kept from the browser and full screen. The page's console must show no error. The figures of
-// the page's goals (its weight, the time to its first screen, the canvas draws a second while a
-// move waits) are printed, never asserted.
+// games-per-match menu and the board, an X placed in the centre cell and the computer's O, an X
+// placed by two clicks on another cell; the sound running after the first key; "Exit to DOS"
+// and the notice that the game has ended, and a key starting it again; then the graphics
+// edition chosen on the page: its title, then the cube with the opening's notes heard through
+// Web Audio, and a move there too; on a touch screen the buttons of the keys it lacks, an X
+// placed by two taps and the escape menu opened by its button and left by a tap on an item;
+// last the keys kept from the browser and full screen. The page's console must show no error.
+// The figures of the page's goals (its weight, the time to its first screen, the canvas draws a
+// second while a move waits) are printed, never asserted.
 //
 //   web_page_test.js SITE TEST_DATA
 //
@@ -197,6 +199,39 @@ async function waitFor(what, timeoutMs, probe) {
   }
 }
 
+// Where a point of the picture (x of its 720 columns, y of its `rows` rows: 350 for the text
+// screen, 348 for the page) stands on the page, in CSS pixels, for the mouse and the finger.
+async function pointOnPicture(page, x, y, rows) {
+  return page.evaluate((x, y, rows) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    let pictureWidth = canvas.width;
+    let pictureHeight = Math.floor((canvas.width * 3) / 4);
+    if (pictureHeight > canvas.height) {
+      pictureHeight = canvas.height;
+      pictureWidth = Math.floor((canvas.height * 4) / 3);
+    }
+    const canvasX = Math.floor((canvas.width - pictureWidth) / 2) + (x * pictureWidth) / 720;
+    const canvasY = Math.floor((canvas.height - pictureHeight) / 2) + (y * pictureHeight) / rows;
+    return {
+      x: box.left + (canvasX * box.width) / canvas.width,
+      y: box.top + (canvasY * box.height) / canvas.height,
+    };
+  }, x, y, rows);
+}
+
+// The lower-left corner of a cell's parallelogram on the page, as the cell-position table has it.
+function cellCorner(cell) {
+  const plane = Math.floor((cell - 1) / 9) + 1;
+  const row = Math.floor(((cell - 1) % 9) / 3) + 1;
+  const column = ((cell - 1) % 3) + 1;
+  return [260 + 45 * (3 - row) + 90 * (column - 1), 111 + 113 * (plane - 1) - 34 * (3 - row)];
+}
+
+// The middle of a text cell (row and column from 1).
+const onTextCell = (page, row, column) =>
+  pointOnPicture(page, (column - 1) * 9 + 4.5, (row - 1) * 14 + 7, 350);
+
 // A text screen that matches a fixture but for a few cells (a blinking cursor, a marker).
 function matchesScreen(screen, allowed, ignore) {
   return async (page) => {
@@ -343,6 +378,24 @@ async function textEdition(page, address) {
   });
   pass('the computer answers with an O in another cell');
 
+  // (3b) A click on a free cell takes the cursor there; a second click places X in it.
+  const taken = [...(await marksOnBoard(marks.X)), ...(await marksOnBoard(marks.O))];
+  const clicked = [1, 2, 3].find((cell) => !taken.includes(cell));
+  const clickAt = await onTextCell(page, ...cellAt(clicked));
+  await page.mouse.click(clickAt.x, clickAt.y);
+  await sleep(400);
+  if ((await marksOnBoard(marks.X)).includes(clicked)) throw new Error('one click placed a mark');
+  await page.mouse.click(clickAt.x, clickAt.y);
+  await waitFor(`X in cell ${clicked} after two clicks`, 3000, async () => {
+    const xs = await marksOnBoard(marks.X);
+    return (xs.length === 2 && xs.includes(clicked)) || `X in cells ${xs}`;
+  });
+  await waitFor("the computer's second O", 10000, async () => {
+    const os = await marksOnBoard(marks.O);
+    return os.length === 2 || `O in cells ${os}`;
+  });
+  pass('a click on a cell and a second on it place X there');
+
   // (4) Exit to DOS: the page says the game has ended, and a key starts it again.
   await page.keyboard.press('Escape');
   await waitFor('the escape menu', 5000, () => matchesScreen(readScreen('menus_escape.txt'), 2)(page));
@@ -409,11 +462,7 @@ async function graphicsEdition(page) {
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
-    const plane = Math.floor((cell - 1) / 9) + 1;
-    const row = Math.floor(((cell - 1) % 9) / 3) + 1;
-    const column = ((cell - 1) % 3) + 1;
-    const x = 260 + 45 * (3 - row) + 90 * (column - 1);
-    const y = 111 + 113 * (plane - 1) - 34 * (3 - row);
+    const [x, y] = cellCorner(cell);
     let ink = 0;
     for (let dy = -26; dy <= -8; dy += 1) {
       for (let dx = 45; dx <= 90; dx += 1) ink += frame.lit(x + dx, y + dy) ? 1 : 0;
@@ -441,6 +490,57 @@ async function graphicsEdition(page) {
     return (cells.length === 2 && cells.includes(14)) || `marks in cells ${cells}`;
   });
   pass('in the cube too, X is placed and the computer answers');
+
+  // (5b) A touch screen: the keys it lacks stand as buttons below the game, and a tap on a free
+  // cell and a second tap place X there; the Esc button opens the escape menu, and a tap on an
+  // item chooses it.
+  const touchKeysShown = () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('touch-keys')).display !== 'none');
+  if (await touchKeysShown()) throw new Error('the touch keys are shown without a touch screen');
+  const touch = await page.target().createCDPSession();
+  await touch.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await touch.send('Emulation.setEmitTouchEventsForMouse', {enabled: false});
+  await waitFor('the touch keys on a touch screen', 3000,
+                async () => (await touchKeysShown()) || 'hidden');
+  await sleep(300);  // the canvas takes its new size
+  const before = await markedCells();
+  const tapped = [1, 2, 3, 4].find((cell) => !before.includes(cell));
+  const [cornerX, cornerY] = cellCorner(tapped);
+  const tapAt = await pointOnPicture(page, cornerX + 67, cornerY - 17, 348);
+  // The canvas must see each tap as a touch, and never as a mouse press besides.
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    window.ternoPresses = {touchstart: 0, mousedown: 0};
+    for (const type of Object.keys(window.ternoPresses)) {
+      canvas.addEventListener(type, () => (window.ternoPresses[type] += 1));
+    }
+  });
+  await page.touchscreen.tap(tapAt.x, tapAt.y);
+  await sleep(400);
+  if ((await markedCells()).includes(tapped)) throw new Error('one tap placed a mark');
+  await page.touchscreen.tap(tapAt.x, tapAt.y);
+  await waitFor(`X in cell ${tapped} after two taps, and the computer's answer`, 10000,
+                async () => {
+    const cells = await markedCells();
+    return (cells.length === before.length + 2 && cells.includes(tapped)) ||
+           `marks in cells ${cells}`;
+  });
+  const presses = await page.evaluate(() => window.ternoPresses);
+  if (presses.touchstart !== 2 || presses.mousedown !== 0) {
+    throw new Error(`two taps came as ${presses.touchstart} touches and ` +
+                    `${presses.mousedown} mouse presses`);
+  }
+  pass('on a touch screen the keys it lacks are buttons, and two taps on a cell place X there');
+  await page.tap('#touch-keys button[data-code="Escape"]');
+  await waitFor('the escape menu from its button', 5000, () =>
+    matchesScreen(readScreen('menus_escape.txt'), 2)(page));
+  const returnItem = await onTextCell(page, 13, 30);  // "4 - Return to the Game"
+  await page.touchscreen.tap(returnItem.x, returnItem.y);
+  await waitFor('the cube again after a tap on "Return to the Game"', 5000, async () => {
+    const cells = await markedCells();
+    return (cells.length === before.length + 2) || `marks in cells ${cells}`;
+  });
+  pass('the Esc button opens the escape menu and a tap on its item goes back to the game');
 
   // (6) The keys the game takes are kept from the browser (help, reload, full screen, stop);
   // Tab, the way to the page's other controls, is not.
