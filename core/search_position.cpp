@@ -32,6 +32,33 @@ int completedLines(CellBits own) {
   return lines;
 }
 
+std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs) {
+  // What a line gives each of its empty cells, by the marks it holds: completing it, spoiling
+  // it, making a threat on it, hindering it, or keeping it open.
+  constexpr int kCompletes = 4096;
+  constexpr int kSpoils = 2048;
+  constexpr int kThreatens = 64;
+  constexpr int kHinders = 16;
+  constexpr int kOpens = 8;
+  std::array<int, kCellCount + 1> scores{};
+  const CellBits empty = kAllCells & ~(own | theirs);
+  for (const CellBits line : lineMasks().lines) {
+    CellBits free = line & empty;
+    if (free == 0) continue;
+    const CellBits mine = line & own;
+    const CellBits other = line & theirs;
+    int worth = 0;
+    if (other == 0) {
+      // (A line with two of its cells held leaves one free.)
+      worth = mine == 0 ? kOpens : ((free & (free - 1)) == 0 ? kCompletes : kThreatens) + kOpens;
+    } else if (mine == 0) {
+      worth = (free & (free - 1)) == 0 ? kSpoils : kHinders;
+    }
+    for (; free != 0 && worth != 0; free &= free - 1) scores[std::countr_zero(free) + 1] += worth;
+  }
+  return scores;
+}
+
 SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
                                int pliesLeft) {
   SearchPosition position;

@@ -51,6 +51,11 @@ inline CellBits emptyCells(const SearchPosition& position) {
   return kAllCells & ~(position.marks[0] | position.marks[1]);
 }
 
+// How promising a play of each empty cell looks for the side holding `own`, for trying the
+// likeliest plays first: completing its lines, then spoiling the other side's, then making
+// threats, hindering the other side's open lines and keeping its own open. Filled cells get 0.
+std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs);
+
 // The position of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO).
 SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
                                int pliesLeft);

@@ -7,16 +7,28 @@
 #include <array>
 #include <cstdint>
 
+#include "core/classic_reply_search.h"
 #include "core/game_search.h"
 #include "core/run_context.h"
 
 namespace terno {
 
-// The table of one choice (2^19 entries of 16 bytes, 8 MiB), and the effort it may spend (in
-// the units of SearchLimits): well under 100 ms a move on the machines the game is developed
-// on, in an optimised build.
+// The tables of one choice (2^19 entries of 16 bytes, 8 MiB, for the search of every reply;
+// 2^17, 2 MiB, for the weighing of its equal plays against the classic replies), and the
+// effort each may spend (in the units of SearchLimits): together well under 100 ms a move on
+// the machines the game is developed on, in an optimised build. Only estimates equal to the
+// best one count as its equals.
 inline constexpr int kStrongTableBits = 19;
 inline constexpr std::uint64_t kStrongSearchBudget = 280'000;
+inline constexpr int kStrongNearMargin = 0;
+inline constexpr int kReplyTableBits = 17;
+inline constexpr std::uint64_t kReplySearchBudget = 150'000;
+
+struct StrongChoice {
+  int cell = 0;
+  SearchResult search;        // the plays that are best against any reply
+  ReplySearchResult replies;  // the one of them best against the classic replies
+};
 
 // The plays left in the game from the board as it stands, with the ending of the variation:
 // every empty cell in fill the cube and in the timed variation (the computer has no clock),
@@ -26,8 +38,8 @@ int pliesLeftInGame(const GameSettings& settings, const GameState& state);
 // The search side of the game's turn (kTurnX or kTurnO).
 int searchSideOfTurn(short turn);
 
-// The full answer, for the benchmarks: the cell, its value and the effort.
-SearchResult strongSearch(const std::array<short, kCellCount + 1>& cells, short turn,
+// The full answer, for the benchmarks: the cell, both searches' values and their effort.
+StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
                           int pliesLeft);
 
 // The cell the strong computer plays for the side to move; at least one play must be left.
