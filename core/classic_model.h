@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/cube_symmetry.h"
+#include "core/evaluation.h"
 
 namespace terno {
 
@@ -25,6 +26,10 @@ struct ClassicChances {
 // of the other side's (completing first when the counts are equal, the lowest cell among
 // equals); else random. At least one cell must be empty.
 int classicChosenCell(CellBits mine, CellBits theirs);
+
+// The same from the summary of the board's lines (evaluation.h), for the side numbered `side`
+// there: the summary already counts the lines every cell completes for each side.
+int classicChosenCell(const LineSummary& summary, int side, CellBits empty);
 
 // Where the random draw lands for these empty cells: the start cell, then upward to the first
 // empty cell, wrapping after 27.

@@ -39,8 +39,10 @@ int resultValue(int leadValue) {
 ClassicReplySearch::ClassicReplySearch(int tableBits) : table_(tableBits) {}
 
 void ClassicReplySearch::play(int cell) {
-  const int lines = linesCompletedBy(marks_[side_], cell);
+  const int lines = summary_.threats[side_][cell];
   lead_ += side_ == chooser_ ? lines : -lines;
+  saved_[plies_] = summary_;
+  addMark(summary_, marks_[0], marks_[1], side_, cell);
   marks_[side_] |= cellBit(cell);
   side_ = 1 - side_;
   --plies_;
@@ -50,7 +52,8 @@ void ClassicReplySearch::undo(int cell) {
   ++plies_;
   side_ = 1 - side_;
   marks_[side_] &= ~cellBit(cell);
-  const int lines = linesCompletedBy(marks_[side_], cell);
+  summary_ = saved_[plies_];
+  const int lines = summary_.threats[side_][cell];
   lead_ -= side_ == chooser_ ? lines : -lines;
 }
 
@@ -74,8 +77,8 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
     ++effort_;
     ++positions_;
     int most = 0;
-    for (CellBits e = empty; e != 0; e &= e - 1) {
-      most = std::max(most, linesCompletedBy(mine, std::countr_zero(e) + 1));
+    for (CellBits e = summary_.threatCells[side_]; e != 0; e &= e - 1) {
+      most = std::max<int>(most, summary_.threats[side_][std::countr_zero(e) + 1]);
     }
     return resultValue(kValuePerLine * (lead_ + most));
   }
@@ -83,7 +86,7 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
     ++effort_;
     ++positions_;
     ++estimates_;
-    return resultValue(kValuePerLine * lead_ + evaluatePosition(mine, theirs, plies_));
+    return resultValue(kValuePerLine * lead_ + evaluateSummary(summary_, side_, plies_));
   }
   effort_ += kSearchedPositionCost;
   ++positions_;
@@ -153,7 +156,8 @@ int ClassicReplySearch::classicMove(int depth, int alpha, int beta) {
   const CellBits mine = marks_[side_];
   const CellBits theirs = marks_[1 - side_];
   // A reply the rule decides costs no depth: only the chooser's plays and the draws branch.
-  if (const int cell = classicChosenCell(mine, theirs); cell != 0) {
+  if (const int cell = classicChosenCell(summary_, side_, kAllCells & ~(mine | theirs));
+      cell != 0) {
     play(cell);
     const int value = search(depth, alpha, beta);
     undo(cell);
@@ -202,6 +206,7 @@ ReplySearchResult ClassicReplySearch::bestPlay(const SearchPosition& position,
   chooser_ = position.sideToMove;
   plies_ = position.pliesLeft;
   lead_ = completedLines(marks_[chooser_]) - completedLines(marks_[1 - chooser_]);
+  summary_ = summarizeLines(marks_[0], marks_[1]);
   effort_ = 0;
   positions_ = 0;
   aborted_ = false;

@@ -11,6 +11,7 @@
 // rest. Like GameSearch it is bounded by a count of positions, never by a clock, so
 // the same position always gets the same answer.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,10 @@ class ClassicReplySearch {
 
   SearchTable table_;
   std::array<CellBits, 2> marks_{};
+  // The lines of the board as it stands, by search side, and as they stood before each play,
+  // by the plays that were left.
+  LineSummary summary_;
+  std::array<LineSummary, kCellCount + 1> saved_{};
   int side_ = 0;
   int chooser_ = 0;
   int plies_ = 0;

@@ -5,26 +5,6 @@
 #include <bit>
 
 namespace terno {
-namespace {
-
-LineMasks buildLineMasks() {
-  LineMasks masks;
-  for (int line = 1; line <= kLineCount; ++line) {
-    const std::array<int, 3> cells = lineCells(line);
-    masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
-    for (const int cell : cells) {
-      masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
-    }
-  }
-  return masks;
-}
-
-}  // namespace
-
-const LineMasks& lineMasks() {
-  static const LineMasks kMasks = buildLineMasks();
-  return kMasks;
-}
 
 int completedLines(CellBits own) {
   int lines = 0;

@@ -32,7 +32,24 @@ struct LineMasks {
   std::array<std::array<CellBits, 13>, kCellCount + 1> pairs{};
   std::array<int, kCellCount + 1> pairCount{};
 };
-const LineMasks& lineMasks();
+
+constexpr LineMasks buildLineMasks() {
+  LineMasks masks;
+  for (int line = 1; line <= kLineCount; ++line) {
+    const std::array<int, 3> cells = lineCells(line);
+    masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
+    for (const int cell : cells) {
+      masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
+    }
+  }
+  return masks;
+}
+
+// Built by the compiler: the searches read it in their innermost loops.
+inline constexpr LineMasks kLineMasks = buildLineMasks();
+inline const LineMasks& lineMasks() {
+  return kLineMasks;
+}
 
 // How many lines a mark of the side holding `own` completes in the empty cell.
 inline int linesCompletedBy(CellBits own, int cell) {

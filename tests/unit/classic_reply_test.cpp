@@ -81,7 +81,14 @@ TEST(ClassicModel, ChoosesTheClassicComputersCellForEitherSideOnEveryKindOfBoard
       for (const short mark : {kMarkX, kMarkO}) {
         bool drew = false;
         const int expected = classicCell(cells, mark, 0.5, &drew);
-        const int chosen = classicChosenCell(bitsOf(cells, mark), bitsOf(cells, otherMark(mark)));
+        const CellBits mine = bitsOf(cells, mark);
+        const CellBits theirs = bitsOf(cells, otherMark(mark));
+        const int chosen = classicChosenCell(mine, theirs);
+        // The same from the summary of the lines, with the sides in either order there.
+        EXPECT_EQ(classicChosenCell(summarizeLines(mine, theirs), 0, bitsOf(cells, kEmpty)),
+                  chosen);
+        EXPECT_EQ(classicChosenCell(summarizeLines(theirs, mine), 1, bitsOf(cells, kEmpty)),
+                  chosen);
         SCOPED_TRACE(testing::Message() << marks << " marks, for " << (mark == kMarkX ? 'X' : 'O'));
         if (drew) {
           EXPECT_EQ(chosen, 0) << "the classic computer drew a random cell";
