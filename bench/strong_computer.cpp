@@ -303,11 +303,12 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
       "\nstrong computer: tables of %zu KiB (search) and %zu KiB (classic replies) per choice, "
-      "budgets of %llu and %llu estimates a move\n",
+      "budgets of %llu and at least %llu estimates, %llu a move together\n",
       GameSearch(kStrongTableBits).tableBytes() / 1024,
       ClassicReplySearch(kReplyTableBits).tableBytes() / 1024,
       static_cast<unsigned long long>(kStrongSearchBudget),
-      static_cast<unsigned long long>(kReplySearchBudget));
+      static_cast<unsigned long long>(kReplySearchBudget),
+      static_cast<unsigned long long>(kStrongMoveBudget));
   std::printf("%d threads, %.1f s; peak memory of the benchmark %ld KiB\n", threads,
               msSince(start) / 1000.0, usage.ru_maxrss);
   return 0;

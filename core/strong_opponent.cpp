@@ -28,7 +28,8 @@ StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short 
   choice.cell = choice.search.cell;
   if (choice.search.equalPlays.size() > 1) {
     ClassicReplySearch replies(kReplyTableBits);
-    choice.replies = replies.bestPlay(position, choice.search.equalPlays, kReplySearchBudget);
+    choice.replies = replies.bestPlay(position, choice.search.equalPlays,
+                                      replyBudgetAfter(choice.search.effort));
     choice.cell = choice.replies.cell;
   }
   return choice;

@@ -15,14 +15,24 @@ namespace terno {
 
 // The tables of one choice (2^19 entries of 16 bytes, 8 MiB, for the search of every reply;
 // 2^17, 2 MiB, for the weighing of its equal plays against the classic replies), and the
-// effort each may spend (in the units of SearchLimits): together well under 100 ms a move on
-// the machines the game is developed on, in an optimised build. Only estimates equal to the
-// best one count as its equals.
+// effort they may spend (in the units of SearchLimits): the search at most its budget, the
+// weighing what the search left of the move's, and never less than its own floor. Together
+// well under 100 ms a move on the machines the game is developed on, in an optimised build.
+// Where the search stops short of the end, estimates within half a line of the best one count
+// as its equals: the estimate is not surer than that, and the weighing chooses among them.
 inline constexpr int kStrongTableBits = 19;
+inline constexpr std::uint64_t kStrongMoveBudget = 330'000;
 inline constexpr std::uint64_t kStrongSearchBudget = 280'000;
-inline constexpr int kStrongNearMargin = 0;
+inline constexpr std::uint64_t kReplySearchBudget = 50'000;
+inline constexpr int kStrongNearMargin = kValuePerLine / 2;
 inline constexpr int kReplyTableBits = 17;
-inline constexpr std::uint64_t kReplySearchBudget = 150'000;
+
+// What the weighing may spend after a search that spent `searchEffort`.
+constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
+  const std::uint64_t left =
+      searchEffort < kStrongMoveBudget ? kStrongMoveBudget - searchEffort : 0;
+  return left > kReplySearchBudget ? left : kReplySearchBudget;
+}
 
 struct StrongChoice {
   int cell = 0;

@@ -183,7 +183,10 @@ TEST(StrongChoiceOf, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   // children under way are in.
   EXPECT_LE(first.effort, kStrongSearchBudget + 2 * kCellCount);
   EXPECT_GT(first.effort, kStrongSearchBudget / 2);
-  EXPECT_LE(firstChoice.replies.effort, kReplySearchBudget + 2 * kCellCount);
+  EXPECT_LE(firstChoice.replies.effort, replyBudgetAfter(first.effort) + 2 * kCellCount);
+  EXPECT_GE(replyBudgetAfter(first.effort), kReplySearchBudget);
+  EXPECT_LE(first.effort + firstChoice.replies.effort,
+            std::max(kStrongMoveBudget, first.effort + kReplySearchBudget) + 4 * kCellCount);
 }
 
 }  // namespace
