@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -17,18 +16,10 @@
 #include "core/game_search.h"
 #include "core/line_scoring.h"
 #include "core/strong_opponent.h"
+#include "unit/search_boards.h"
 
 namespace terno {
 namespace {
-
-using Cells = std::array<short, kCellCount + 1>;
-
-Cells board(std::initializer_list<int> xCells, std::initializer_list<int> oCells) {
-  Cells cells{};
-  for (const int c : xCells) cells[c] = kMarkX;
-  for (const int c : oCells) cells[c] = kMarkO;
-  return cells;
-}
 
 CellBits bitsOf(const Cells& cells, short mark) {
   CellBits bits = 0;

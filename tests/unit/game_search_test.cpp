@@ -8,24 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <random>
 #include <vector>
 
 #include "core/line_scoring.h"
 #include "core/strong_opponent.h"
+#include "unit/search_boards.h"
 
 namespace terno {
 namespace {
-
-using Cells = std::array<short, kCellCount + 1>;
-
-Cells board(std::initializer_list<int> xCells, std::initializer_list<int> oCells) {
-  Cells cells{};
-  for (const int c : xCells) cells[c] = kMarkX;
-  for (const int c : oCells) cells[c] = kMarkO;
-  return cells;
-}
 
 // What the side to move will score from here on, less what the other side will, with both
 // playing their best: every order of the plays left, tried.
