@@ -14,8 +14,16 @@
 // the checkpoint file at once (written to FILE.tmp, then renamed over FILE), so a run that is
 // stopped or runs out of its S seconds (no limit by default) resumes where it was when started
 // again with the same file. The game's value is then the minimax over its first D plays.
+//
+//   bench_game_value --against-classic limited:N ...
+//
+// prints instead O's best expected result in the limited game against the classic computer's
+// rules playing X, which always open in the centre: a won game counts 1, a lost one -1, and
+// the rules' random cells are weighed by their chances; O plays any cell. Losing none, O can
+// win no larger share of the games than this.
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -34,6 +42,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/classic_reply_search.h"
 #include "core/game_search.h"
 #include "core/strong_opponent.h"
 
@@ -202,6 +211,31 @@ std::vector<Game> gamesOf(const std::vector<std::string>& names) {
   return games;
 }
 
+int printAgainstClassic(const std::vector<Game>& games) {
+  constexpr int kTableBits = 22;
+  for (const Game& game : games) {
+    if (game.name.rfind("limited:", 0) != 0) {
+      std::fprintf(stderr, "--against-classic takes limited games only\n");
+      return 2;
+    }
+    const SearchPosition position = afterPlay(game.start, kCentreCell);
+    std::vector<int> plays;
+    for (CellBits e = emptyCells(position); e != 0; e &= e - 1) {
+      plays.push_back(std::countr_zero(e) + 1);
+    }
+    const Clock::time_point start = Clock::now();
+    ClassicReplySearch search(kTableBits);
+    const ReplySearchResult result = search.bestPlay(position, plays, 0);
+    std::printf(
+        "%-12s O's best first play %2d: expected result %+.3f (%s), %llu positions, %.1f s\n",
+        game.name.c_str(), result.cell, static_cast<double>(result.value) / kReplyWin,
+        result.exact ? "exact" : "estimated", static_cast<unsigned long long>(result.positions),
+        std::chrono::duration<double>(Clock::now() - start).count());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +243,7 @@ int main(int argc, char** argv) {
   int threads = 4;
   double seconds = 0;
   int split = 2;
+  bool againstClassic = false;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -221,14 +256,18 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (argument == "--split" && hasValue) {
       split = std::max(0, std::atoi(argv[++i]));
+    } else if (argument == "--against-classic") {
+      againstClassic = true;
     } else {
       names.push_back(argument);
     }
   }
+  if (againstClassic) return printAgainstClassic(gamesOf(names));
   if (checkpointPath.empty()) {
     std::fprintf(stderr,
                  "usage: bench_game_value --checkpoint FILE [--threads T] [--seconds S] "
-                 "[--split D] [limited:N | fill | fill-after:M ...]\n");
+                 "[--split D] [limited:N | fill | fill-after:M ...]\n"
+                 "       bench_game_value --against-classic limited:N ...\n");
     return 2;
   }
   if (names.empty()) {

@@ -14,7 +14,7 @@
 // For each it prints the strong side's wins, draws and losses, the mean line margin (strong
 // lines less classic lines), and the median and slowest time of a strong move (from the
 // person's last key to the next poll when O is strong: the search plus the drawing), and at
-// the end the size of the strong computer's table.
+// the end the size of the strong computer's tables.
 
 #include <sys/resource.h>
 
@@ -302,9 +302,13 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
-      "\nstrong computer: a table of %zu KiB per choice, a budget of %llu estimates a move\n",
+      "\nstrong computer: tables of %zu KiB (search) and %zu KiB (classic replies) per choice, "
+      "budgets of %llu and at least %llu estimates, %llu a move together\n",
       GameSearch(kStrongTableBits).tableBytes() / 1024,
-      static_cast<unsigned long long>(kStrongSearchBudget));
+      ClassicReplySearch(kReplyTableBits).tableBytes() / 1024,
+      static_cast<unsigned long long>(kStrongSearchBudget),
+      static_cast<unsigned long long>(kReplySearchBudget),
+      static_cast<unsigned long long>(kStrongMoveBudget));
   std::printf("%d threads, %.1f s; peak memory of the benchmark %ld KiB\n", threads,
               msSince(start) / 1000.0, usage.ru_maxrss);
   return 0;

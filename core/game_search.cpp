@@ -14,8 +14,6 @@ constexpr int kInfinity = 30000;
 constexpr int kMarksWithImages = 14;
 constexpr std::uint64_t kSearchedPositionCost = 6;
 
-enum Bound : std::uint8_t { kNoBound = 0, kLowerBound = 1, kUpperBound = 2, kExactBound = 3 };
-
 // Random numbers for the marks of both sides on every cell, one set per symmetry: the set for
 // symmetry s at a cell is the number of the cell that s carries it to, so that hash s of a
 // board is the plain hash of its image s, and the least of the 48 is the same for all images.
@@ -89,15 +87,14 @@ int lastTwoPlays(CellBits mine, CellBits theirs, CellBits empty) {
 
 }  // namespace
 
-GameSearch::GameSearch(int tableBits)
-    : table_(std::size_t{1} << tableBits), mask_((std::uint64_t{1} << tableBits) - 1) {}
+GameSearch::GameSearch(int tableBits) : table_(tableBits) {}
 
 std::size_t GameSearch::tableBytes() const {
-  return table_.size() * sizeof(Entry);
+  return table_.bytes();
 }
 
 void GameSearch::clearTable() {
-  std::fill(table_.begin(), table_.end(), Entry{});
+  table_.clear();
 }
 
 void GameSearch::setUp(const SearchPosition& position) {
@@ -156,57 +153,16 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
   return key(&symmetry);
 }
 
-GameSearch::Entry* GameSearch::probe(std::uint64_t key) {
-  Entry* bucket = &table_[key & mask_ & ~std::uint64_t{1}];
-  if (bucket[0].used != 0 && bucket[0].key == key) return &bucket[0];
-  if (bucket[1].used != 0 && bucket[1].key == key) return &bucket[1];
-  return nullptr;
-}
-
-void GameSearch::store(std::uint64_t key, int depth, int value, int bound, int move) {
-  Entry* bucket = &table_[key & mask_ & ~std::uint64_t{1}];
-  // The first place keeps the deeper result, the second takes whatever comes.
-  Entry* place = &bucket[1];
-  if (bucket[0].key == key || bucket[0].used == 0 || depth >= bucket[0].depth) {
-    place = &bucket[0];
-  }
-  *place = Entry{key,
-                 static_cast<std::int16_t>(value),
-                 static_cast<std::uint8_t>(depth),
-                 static_cast<std::uint8_t>(bound),
-                 static_cast<std::uint8_t>(move),
-                 1,
-                 0};
-}
-
 int GameSearch::orderMoves(int* moves, int ttMove) const {
   const CellBits mine = marks_[side_];
   const CellBits theirs = marks_[1 - side_];
   const CellBits empty = kAllCells & ~(mine | theirs);
-  const LineMasks& masks = lineMasks();
+  const std::array<int, kCellCount + 1> promises = playPromises(mine, theirs);
   std::array<std::int64_t, kCellCount> scores{};
   int count = 0;
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    int completes = 0;
-    int spoils = 0;
-    int threatens = 0;
-    int opens = 0;
-    int hinders = 0;
-    for (int k = 0; k < masks.pairCount[cell]; ++k) {
-      const CellBits pair = masks.pairs[cell][k];
-      const CellBits own = pair & mine;
-      const CellBits other = pair & theirs;
-      if (own == pair) ++completes;
-      if (other == pair) ++spoils;
-      if (other == 0) {
-        ++opens;
-        if (own != 0 && own != pair) ++threatens;
-      }
-      if (own == 0 && other != 0 && other != pair) ++hinders;
-    }
-    std::int64_t score =
-        4096 * completes + 2048 * spoils + 64 * threatens + 16 * hinders + 8 * opens;
+    std::int64_t score = promises[cell];
     score = (score << 20) + std::min(history_[side_][cell], 0xFFFFF);
     if (cell == ttMove) score = std::int64_t{1} << 50;
     // Insertion keeps the list sorted, highest first.
@@ -268,7 +224,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   const std::uint64_t positionKey = key(&symmetry);
   const int need = std::min(depth, plies_);
   int ttMove = 0;
-  if (const Entry* entry = probe(positionKey)) {
+  if (const SearchTable::Entry* entry = table_.probe(positionKey)) {
     if (entry->move != 0) ttMove = symmetricCell(inverseSymmetry(symmetry), entry->move);
     if (entry->depth >= need) {
       const int value = entry->value;
@@ -326,37 +282,61 @@ int GameSearch::search(int depth, int alpha, int beta) {
       }
     }
   }
-  const int bound = best >= beta ? kLowerBound : (best > alphaAtStart ? kExactBound : kUpperBound);
-  store(positionKey, need, best, bound, symmetricCell(symmetry, bestMove));
+  const SearchBound bound =
+      best >= beta ? kLowerBound : (best > alphaAtStart ? kExactBound : kUpperBound);
+  table_.store(positionKey, need, best, bound, symmetricCell(symmetry, bestMove));
   return best;
 }
 
-int GameSearch::searchRoot(int depth, int alpha, int beta, std::vector<int>& moves, int* bestCell) {
+int GameSearch::searchRoot(int depth, int margin, std::vector<int>& moves,
+                           std::vector<int>& equal) {
   const CellBits mine = marks_[side_];
   int best = -kInfinity;
+  int bestCell = moves.front();
+  // What each play is known to reach at least; a play that may fall short of the mark is
+  // left at minus infinity.
+  std::array<int, kCellCount + 1> atLeast{};
+  atLeast.fill(-kInfinity);
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const int cell = moves[i];
     const int gain = kValuePerLine * linesCompletedBy(mine, cell);
     play(cell);
     int value = 0;
     if (i == 0) {
-      value = gain - search(depth - 1, gain - beta, gain - alpha);
+      value = gain - search(depth - 1, -kInfinity, kInfinity);
+      atLeast[cell] = value;
     } else {
-      value = gain - search(depth - 1, gain - alpha - 1, gain - alpha);
-      if (!aborted_ && value > alpha && value < beta) {
-        value = gain - search(depth - 1, gain - beta, gain - alpha);
-      }
+      // A narrow window asks whether the play comes within the margin of the best, or beats
+      // it; only a better play is searched again for its value.
+      const int mark = best - margin;
+      value = gain - search(depth - 1, gain - best - 1, gain - mark + 1);
+      if (!aborted_ && value > best) value = gain - search(depth - 1, -kInfinity, gain - best);
+      if (value >= mark) atLeast[cell] = value;
     }
     undo(cell);
     if (aborted_) return 0;
     if (value > best) {
       best = value;
-      *bestCell = cell;
-      if (value > alpha) alpha = value;
-      if (alpha >= beta) break;
+      bestCell = cell;
     }
   }
+  equal = {bestCell};
+  for (const int cell : moves) {
+    if (cell != bestCell && atLeast[cell] >= best - margin) equal.push_back(cell);
+  }
   return best;
+}
+
+void GameSearch::keepAsUrgent(std::vector<int>& plays) const {
+  // An estimate can weigh a line made now against lines it expects later, and be wrong: a
+  // play that completes or spoils fewer lines than the best one is not taken for its equal.
+  const CellBits mine = marks_[side_];
+  const CellBits theirs = marks_[1 - side_];
+  const auto urgency = [&](int cell) {
+    return 2 * linesCompletedBy(mine, cell) + linesCompletedBy(theirs, cell);
+  };
+  const int least = urgency(plays.front());
+  std::erase_if(plays, [&](int cell) { return urgency(cell) < least; });
 }
 
 SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLimits& limits) {
@@ -373,62 +353,25 @@ SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLi
   std::array<int, kCellCount> ordered{};
   const int count = orderMoves(ordered.data(), 0);
   std::vector<int> moves(ordered.begin(), ordered.begin() + count);
+  std::vector<int> equal;
   const int deepest = std::min(limits.maxDepth, plies_);
   for (int depth = 1; depth <= deepest; ++depth) {
     budget_ = depth == 1 ? 0 : limits.nodeBudget;
-    int cell = moves.front();
-    const int value = searchRoot(depth, -kInfinity, kInfinity, moves, &cell);
+    const bool exact = depth >= plies_;
+    const int value = searchRoot(depth, exact ? 0 : limits.nearMargin, moves, equal);
     if (aborted_) break;
-    result = SearchResult{cell, value, depth, depth >= plies_};
-    std::rotate(moves.begin(), std::find(moves.begin(), moves.end(), cell),
-                std::find(moves.begin(), moves.end(), cell) + 1);
-    if (result.exact) {
-      result.cell = pickAmongEqualPlays(moves, value, cell);
-      break;
-    }
+    if (!exact && limits.urgentEquals) keepAsUrgent(equal);
+    result = SearchResult{equal.front(), value, depth, exact, 0, 0, equal};
+    // The next pass tries this pass's best play first.
+    const auto first = std::find(moves.begin(), moves.end(), equal.front());
+    std::rotate(moves.begin(), first, first + 1);
+    if (exact) break;
   }
   aborted_ = false;
   result.effort = effort_;
   result.positions = positions_;
   budget_ = 0;
   return result;
-}
-
-int GameSearch::pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell) {
-  // The plays that reach the best value too: each is tested against it with a null window.
-  std::vector<int> equal = {bestCell};
-  for (const int cell : moves) {
-    if (cell == bestCell) continue;
-    const int limit = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
-    play(cell);
-    const int childValue = search(plies_, limit, limit + 1);
-    undo(cell);
-    if (aborted_) return bestCell;
-    if (childValue <= limit) equal.push_back(cell);
-  }
-  int chosen = bestCell;
-  int mostErrors = -1;
-  for (std::size_t i = 0; equal.size() > 1 && i < equal.size(); ++i) {
-    const int cell = equal[i];
-    // What the other side can hold after this play, and how many of its replies fall short.
-    const int held = kValuePerLine * linesCompletedBy(marks_[side_], cell) - best;
-    play(cell);
-    int errors = 0;
-    for (CellBits e = kAllCells & ~(marks_[0] | marks_[1]); e != 0 && !aborted_; e &= e - 1) {
-      const int reply = std::countr_zero(e) + 1;
-      const int limit = kValuePerLine * linesCompletedBy(marks_[side_], reply) - held;
-      play(reply);
-      if (search(plies_, limit, limit + 1) > limit) ++errors;
-      undo(reply);
-    }
-    undo(cell);
-    if (aborted_) break;
-    if (errors > mostErrors) {
-      mostErrors = errors;
-      chosen = cell;
-    }
-  }
-  return chosen;
 }
 
 int GameSearch::solveLines(const SearchPosition& position, int alphaLines, int betaLines) {

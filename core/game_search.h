@@ -15,6 +15,7 @@
 
 #include "core/evaluation.h"
 #include "core/search_position.h"
+#include "core/search_table.h"
 
 namespace terno {
 
@@ -22,6 +23,10 @@ namespace terno {
 struct SearchLimits {
   std::uint64_t nodeBudget = 0;  // effort at most; 0 for no limit
   int maxDepth = kCellCount;     // plies
+  // Where the search stops short of the end, plays whose estimate comes within this of the
+  // best one's count as its equals (the estimate is not sure to a few open lines).
+  int nearMargin = 0;
+  bool urgentEquals = true;
 };
 
 struct SearchResult {
@@ -31,6 +36,9 @@ struct SearchResult {
   bool exact = false;           // the pass reached the end of the game: value is the game's outcome
   std::uint64_t effort = 0;     // spent, in the units of the budget
   std::uint64_t positions = 0;  // searched or estimated
+  // The plays as good as `cell` as far as the last pass can tell, `cell` first: the same
+  // exact value, or an estimate within the near margin. Any of them may be played.
+  std::vector<int> equalPlays;
 };
 
 class GameSearch {
@@ -40,7 +48,7 @@ class GameSearch {
 
   // The best play for the side to move, by deepening passes until the end of the game, the
   // depth limit or the budget; a pass cut short by the budget is thrown away. At least the
-  // first pass always finishes.
+  // first pass always finishes. The plays its last pass finds as good come with it.
   SearchResult bestPlay(const SearchPosition& position, const SearchLimits& limits);
 
   // The exact value for the side to move, in lines, of a position with plays left; with a
@@ -59,32 +67,18 @@ class GameSearch {
   void clearTable();
 
  private:
-  struct Entry {
-    std::uint64_t key = 0;
-    std::int16_t value = 0;
-    std::uint8_t depth = 0;
-    std::uint8_t bound = 0;
-    std::uint8_t move = 0;  // in the canonical image's cells
-    std::uint8_t used = 0;
-    std::uint16_t spare = 0;
-  };
-
   void setUp(const SearchPosition& position);
   void play(int cell);
   void undo(int cell);
   std::uint64_t key(int* symmetry) const;
   int search(int depth, int alpha, int beta);
-  int searchRoot(int depth, int alpha, int beta, std::vector<int>& moves, int* bestCell);
+  // A pass over the root's plays; every play that comes within `margin` of the best is kept
+  // in `equal`, the best first.
+  int searchRoot(int depth, int margin, std::vector<int>& moves, std::vector<int>& equal);
   int orderMoves(int* moves, int ttMove) const;
-  // Among root plays of the same exact value, the one that leaves the other side the most
-  // replies that lose it lines: where a person who errs is likeliest to err. Cut short by the
-  // budget, the plays counted so far decide.
-  int pickAmongEqualPlays(const std::vector<int>& moves, int best, int bestCell);
-  Entry* probe(std::uint64_t key);
-  void store(std::uint64_t key, int depth, int value, int bound, int move);
+  void keepAsUrgent(std::vector<int>& plays) const;
 
-  std::vector<Entry> table_;
-  std::uint64_t mask_ = 0;
+  SearchTable table_;
   std::array<CellBits, 2> marks_{};
   int side_ = 0;
   int plies_ = 0;

@@ -5,31 +5,38 @@
 #include <bit>
 
 namespace terno {
-namespace {
-
-LineMasks buildLineMasks() {
-  LineMasks masks;
-  for (int line = 1; line <= kLineCount; ++line) {
-    const std::array<int, 3> cells = lineCells(line);
-    masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
-    for (const int cell : cells) {
-      masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
-    }
-  }
-  return masks;
-}
-
-}  // namespace
-
-const LineMasks& lineMasks() {
-  static const LineMasks kMasks = buildLineMasks();
-  return kMasks;
-}
 
 int completedLines(CellBits own) {
   int lines = 0;
   for (const CellBits line : lineMasks().lines) lines += (own & line) == line;
   return lines;
+}
+
+std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs) {
+  // What a line gives each of its empty cells, by the marks it holds: completing it, spoiling
+  // it, making a threat on it, hindering it, or keeping it open.
+  constexpr int kCompletes = 4096;
+  constexpr int kSpoils = 2048;
+  constexpr int kThreatens = 64;
+  constexpr int kHinders = 16;
+  constexpr int kOpens = 8;
+  std::array<int, kCellCount + 1> scores{};
+  const CellBits empty = kAllCells & ~(own | theirs);
+  for (const CellBits line : lineMasks().lines) {
+    CellBits free = line & empty;
+    if (free == 0) continue;
+    const CellBits mine = line & own;
+    const CellBits other = line & theirs;
+    int worth = 0;
+    if (other == 0) {
+      // (A line with two of its cells held leaves one free.)
+      worth = mine == 0 ? kOpens : ((free & (free - 1)) == 0 ? kCompletes : kThreatens) + kOpens;
+    } else if (mine == 0) {
+      worth = (free & (free - 1)) == 0 ? kSpoils : kHinders;
+    }
+    for (; free != 0 && worth != 0; free &= free - 1) scores[std::countr_zero(free) + 1] += worth;
+  }
+  return scores;
 }
 
 SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,

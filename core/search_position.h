@@ -32,7 +32,24 @@ struct LineMasks {
   std::array<std::array<CellBits, 13>, kCellCount + 1> pairs{};
   std::array<int, kCellCount + 1> pairCount{};
 };
-const LineMasks& lineMasks();
+
+constexpr LineMasks buildLineMasks() {
+  LineMasks masks;
+  for (int line = 1; line <= kLineCount; ++line) {
+    const std::array<int, 3> cells = lineCells(line);
+    masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
+    for (const int cell : cells) {
+      masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
+    }
+  }
+  return masks;
+}
+
+// Built by the compiler: the searches read it in their innermost loops.
+inline constexpr LineMasks kLineMasks = buildLineMasks();
+inline const LineMasks& lineMasks() {
+  return kLineMasks;
+}
 
 // How many lines a mark of the side holding `own` completes in the empty cell.
 inline int linesCompletedBy(CellBits own, int cell) {
@@ -50,6 +67,11 @@ int completedLines(CellBits own);
 inline CellBits emptyCells(const SearchPosition& position) {
   return kAllCells & ~(position.marks[0] | position.marks[1]);
 }
+
+// How promising a play of each empty cell looks for the side holding `own`, for trying the
+// likeliest plays first: completing its lines, then spoiling the other side's, then making
+// threats, hindering the other side's open lines and keeping its own open. Filled cells get 0.
+std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs);
 
 // The position of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO).
 SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,

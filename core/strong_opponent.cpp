@@ -16,15 +16,27 @@ int searchSideOfTurn(short turn) {
   return turn == kTurnX ? kSearchSideX : kSearchSideO;
 }
 
-SearchResult strongSearch(const std::array<short, kCellCount + 1>& cells, short turn,
+StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
                           int pliesLeft) {
-  GameSearch search(kStrongTableBits);
   const SearchPosition position = positionOfBoard(cells, searchSideOfTurn(turn), pliesLeft);
-  return search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount});
+  StrongChoice choice;
+  {
+    GameSearch search(kStrongTableBits);
+    choice.search =
+        search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
+  }
+  choice.cell = choice.search.cell;
+  if (choice.search.equalPlays.size() > 1) {
+    ClassicReplySearch replies(kReplyTableBits);
+    choice.replies = replies.bestPlay(position, choice.search.equalPlays,
+                                      replyBudgetAfter(choice.search.effort));
+    choice.cell = choice.replies.cell;
+  }
+  return choice;
 }
 
 int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft) {
-  return strongSearch(cells, turn, pliesLeft < 1 ? 1 : pliesLeft).cell;
+  return strongChoice(cells, turn, pliesLeft < 1 ? 1 : pliesLeft).cell;
 }
 
 int chooseStrongCell(const RunContext& run) {

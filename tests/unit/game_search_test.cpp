@@ -8,24 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <random>
 #include <vector>
 
 #include "core/line_scoring.h"
 #include "core/strong_opponent.h"
+#include "unit/search_boards.h"
 
 namespace terno {
 namespace {
-
-using Cells = std::array<short, kCellCount + 1>;
-
-Cells board(std::initializer_list<int> xCells, std::initializer_list<int> oCells) {
-  Cells cells{};
-  for (const int c : xCells) cells[c] = kMarkX;
-  for (const int c : oCells) cells[c] = kMarkO;
-  return cells;
-}
 
 // What the side to move will score from here on, less what the other side will, with both
 // playing their best: every order of the plays left, tried.
@@ -87,16 +78,26 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     EXPECT_LE(search.solveLines(position, expected - 1, expected), expected);
     EXPECT_GE(search.solveLines(position, expected, expected + 1), expected);
 
-    // The strong computer's own search, with its table and budget, reaches the end here.
-    const SearchResult result =
-        strongSearch(cells, side == kSearchSideX ? kTurnX : kTurnO, c.pliesLeft);
+    // The strong computer's own search, with its table and budget, reaches the end here, and
+    // every play it counts as equal, the one chosen against the classic replies among them,
+    // reaches the value.
+    const StrongChoice choice =
+        strongChoice(cells, side == kSearchSideX ? kTurnX : kTurnO, c.pliesLeft);
+    const SearchResult& result = choice.search;
     ASSERT_TRUE(result.exact);
     EXPECT_EQ(result.value, expected * kValuePerLine);
-    ASSERT_EQ(cells[result.cell], kEmpty);
-    cells[result.cell] = mark;
-    const int gain = static_cast<int>(linesCompletedAt(cells, result.cell).size());
-    EXPECT_EQ(gain - referenceValue(cells, markOfSide(1 - side), c.pliesLeft - 1), expected)
-        << "the play " << result.cell << " does not reach the value";
+    ASSERT_FALSE(result.equalPlays.empty());
+    EXPECT_EQ(result.equalPlays.front(), result.cell);
+    EXPECT_NE(std::find(result.equalPlays.begin(), result.equalPlays.end(), choice.cell),
+              result.equalPlays.end());
+    for (const int cell : result.equalPlays) {
+      ASSERT_EQ(cells[cell], kEmpty);
+      cells[cell] = mark;
+      const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
+      EXPECT_EQ(gain - referenceValue(cells, markOfSide(1 - side), c.pliesLeft - 1), expected)
+          << "the play " << cell << " does not reach the value";
+      cells[cell] = kEmpty;
+    }
   }
 }
 
@@ -123,9 +124,9 @@ struct ChoiceCase {
   int expected;
 };
 
-class StrongChoice : public testing::TestWithParam<ChoiceCase> {};
+class StrongChoiceOf : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(StrongChoice, TakesTheOnlyGoodCell) {
+TEST_P(StrongChoiceOf, TakesTheOnlyGoodCell) {
   const ChoiceCase& c = GetParam();
   EXPECT_EQ(chooseStrongCell(c.cells, c.turn, c.pliesLeft), c.expected);
 }
@@ -139,7 +140,7 @@ const Cells kOnlyDoubleLine = board({8, 10, 14, 18, 20}, {3, 6, 17, 25});
 const Cells kTwoLineBlock = board({7, 8, 14, 19, 20, 21}, {2, 10, 13, 18, 26});
 
 INSTANTIATE_TEST_SUITE_P(
-    Positions, StrongChoice,
+    Positions, StrongChoiceOf,
     testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, kTurnO, 2, 6},
                     ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, kTurnO, 18, 9},
                     ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, kTurnO, 2, 9},
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"BlockFillTheCube", kTwoLineBlock, kTurnO, 16, 9}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
-TEST(StrongChoice, ShortGamesAgreeWithTheReference) {
+TEST(StrongChoiceOf, ShortGamesAgreeWithTheReference) {
   for (const auto& [cells, expectedLines] :
        std::vector<std::pair<Cells, int>>{{kDoubleLine, 1}, {kTwoLineBlock, 0}}) {
     Cells copy = cells;
@@ -155,19 +156,28 @@ TEST(StrongChoice, ShortGamesAgreeWithTheReference) {
   }
 }
 
-TEST(StrongChoice, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
+TEST(StrongChoiceOf, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   const Cells cells = board({14}, {});
-  const SearchResult first = strongSearch(cells, kTurnO, 26);
-  const SearchResult again = strongSearch(cells, kTurnO, 26);
+  const StrongChoice firstChoice = strongChoice(cells, kTurnO, 26);
+  const StrongChoice againChoice = strongChoice(cells, kTurnO, 26);
+  const SearchResult& first = firstChoice.search;
+  const SearchResult& again = againChoice.search;
+  EXPECT_EQ(firstChoice.cell, againChoice.cell);
   EXPECT_EQ(first.cell, again.cell);
   EXPECT_EQ(first.value, again.value);
   EXPECT_EQ(first.positions, again.positions);
+  EXPECT_EQ(first.equalPlays, again.equalPlays);
+  EXPECT_EQ(firstChoice.replies.positions, againChoice.replies.positions);
   EXPECT_FALSE(first.exact);
   EXPECT_GE(first.depth, 2);
   // A pass is abandoned at its first position past the budget, once the estimates of the
   // children under way are in.
   EXPECT_LE(first.effort, kStrongSearchBudget + 2 * kCellCount);
   EXPECT_GT(first.effort, kStrongSearchBudget / 2);
+  EXPECT_LE(firstChoice.replies.effort, replyBudgetAfter(first.effort) + 2 * kCellCount);
+  EXPECT_GE(replyBudgetAfter(first.effort), kReplySearchBudget);
+  EXPECT_LE(first.effort + firstChoice.replies.effort,
+            std::max(kStrongMoveBudget, first.effort + kReplySearchBudget) + 4 * kCellCount);
 }
 
 }  // namespace
