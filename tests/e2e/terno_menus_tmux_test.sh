@@ -96,8 +96,11 @@ wait_for "KEYS"
 key x
 wait_for "╔════╤════╤════╗"
 
-# Play on to the end: a mark wherever the cursor finds an empty box.
-for ((i = 0; i < 120; i++)); do
+# Play on to the end: a mark wherever the cursor finds an empty box. The computer's walks and
+# pauses take their time, longer on a busy machine, so the keys go on until the end or a minute
+# and a half.
+deadline=$((SECONDS + 90))
+for ((i = 0; SECONDS < deadline; i++)); do
   screen_has "Press 'S'" && break
   case $((i % 4)) in
     0) key Enter ;;
