@@ -96,19 +96,16 @@ wait_for "KEYS"
 key x
 wait_for "╔════╤════╤════╗"
 
-# Play on to the end: a mark wherever the cursor finds an empty box. The computer's walks and
-# pauses take their time, longer on a busy machine, so the keys go on until the end or a minute
-# and a half.
+# Play on to the end: Enter, then a step in a direction drawn at random. The cursor does not
+# wrap at the cube's edges, so a fixed walk can end up pushing against a corner whose box is
+# taken; a random one reaches every box. The computer's walks and pauses take their time, longer
+# on a busy machine, so the keys go on until the end or a minute and a half.
+steps=(Right Left Down Up PageDown PageUp)
 deadline=$((SECONDS + 90))
-for ((i = 0; SECONDS < deadline; i++)); do
+while ((SECONDS < deadline)); do
   screen_has "Press 'S'" && break
-  case $((i % 4)) in
-    0) key Enter ;;
-    1) key Right ;;
-    2) key Enter ;;
-    3) key Down ;;
-  esac
-  ((i % 12 == 11)) && key PageDown
+  key Enter
+  key "${steps[RANDOM % ${#steps[@]}]}"
 done
 screen_has "Press 'S'" || fail "the game did not come to its end"
 
