@@ -34,6 +34,16 @@ inline int numberAt(const HeadlessHost& host, int row, int first, int last) {
   return std::atoi(host.textAt(row, first, last).c_str());
 }
 
+// The key a player at the keyboard types next to bring the cursor to `target` and place the
+// mark there: a step along the plane, the row, then the column, and Enter once it stands on it.
+inline PcKey keyTowardsCell(const GameState& state, int target) {
+  const CellPosition to = splitCell(target);
+  if (to.plane != state.cursorPlane) return charKey(to.plane < state.cursorPlane ? '9' : '3');
+  if (to.row != state.cursorRow) return charKey(to.row < state.cursorRow ? '8' : '2');
+  if (to.column != state.cursorColumn) return charKey(to.column < state.cursorColumn ? '4' : '6');
+  return kEnterKey;
+}
+
 // Plays `games` games of the variation and returns their signature; afterGame, when given, is
 // called at the end of each game with the number played so far.
 inline Signature playGames(short variation, int games,
@@ -82,11 +92,7 @@ inline Signature playGames(short variation, int games,
       do target = 1 + static_cast<int>(random() % kCellCount);
       while (state.cells[target] != kEmpty);
     }
-    const CellPosition to = splitCell(target);
-    if (to.plane != state.cursorPlane) return charKey(to.plane < state.cursorPlane ? '9' : '3');
-    if (to.row != state.cursorRow) return charKey(to.row < state.cursorRow ? '8' : '2');
-    if (to.column != state.cursorColumn) return charKey(to.column < state.cursorColumn ? '4' : '6');
-    return kEnterKey;
+    return keyTowardsCell(state, target);
   });
 
   try {

@@ -34,6 +34,7 @@
 #include "core/main_loop.h"
 #include "core/strong_opponent.h"
 #include "platform/headless/headless_host.h"
+#include "bench/self_play.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
 
@@ -182,11 +183,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
       }
     }
     lastPoll = Clock::now();
-    const CellPosition to = splitCell(target);
-    if (to.plane != state.cursorPlane) return charKey(to.plane < state.cursorPlane ? '9' : '3');
-    if (to.row != state.cursorRow) return charKey(to.row < state.cursorRow ? '8' : '2');
-    if (to.column != state.cursorColumn) return charKey(to.column < state.cursorColumn ? '4' : '6');
-    return kEnterKey;
+    return self_play::keyTowardsCell(state, target);
   });
 
   try {
