@@ -11,32 +11,7 @@ set -Eeuo pipefail
 trap 'echo "failed at line $LINENO" >&2' ERR
 GTERNO="$(realpath "$1")"
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-gterno_pid=""
-cleanup() {
-  [ -n "$gterno_pid" ] && kill -9 "$gterno_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$work"/err.*; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb_helpers.sh"
 export SDL_AUDIODRIVER=dummy
 # No core files from the signals whose default action writes one.
 ulimit -c 0
@@ -52,13 +27,7 @@ start_gterno() {
     "$GTERNO" >"$work/out.$name" 2>"$work/err.$name" &
   fi
   gterno_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    window="$(xdotool search --pid "$gterno_pid" --name '^TERNO$' 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'IsViewable' && return 0
-    kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended at start ($name)"
-    sleep 0.1
-  done
-  fail "no window called TERNO appeared ($name)"
+  wait_for_window "$name"
 }
 
 # expect_end WHAT STATUS: the program ends within five seconds with that status.

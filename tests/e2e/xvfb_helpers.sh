@@ -20,7 +20,11 @@ trap cleanup_xvfb EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -s "$work/err" ] && { echo "--- standard error" >&2; cat "$work/err" >&2; }
+  # The program's standard error: err, or err.NAME for each run of a test that starts it often.
+  local file
+  for file in "$work"/err "$work"/err.*; do
+    [ -s "$file" ] && { echo "--- standard error (${file##*/})" >&2; cat "$file" >&2; }
+  done
   exit 1
 }
 
@@ -31,12 +35,13 @@ for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; don
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# wait_for_window: until a viewable window called TERNO stands; its id in `window`.
+# wait_for_window: until a viewable window called TERNO of the program in gterno_pid stands (not
+# the window of one that has just ended); its id in `window`.
 wait_for_window() {
   window=""
   local i
   for ((i = 0; i < 100; i++)); do
-    window="$(xdotool search --name '^TERNO$' 2>/dev/null | head -n1 || true)"
+    window="$(xdotool search --pid "$gterno_pid" --name '^TERNO$' 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && xwininfo -id "$window" | grep -q 'IsViewable' && return 0
     kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended at start${1:+ with $1}"
     sleep 0.1
