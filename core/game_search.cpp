@@ -360,7 +360,7 @@ SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLi
     const bool exact = depth >= plies_;
     const int value = searchRoot(depth, exact ? 0 : limits.nearMargin, moves, equal);
     if (aborted_) break;
-    if (!exact && limits.urgentEquals) keepAsUrgent(equal);
+    if (!exact) keepAsUrgent(equal);
     result = SearchResult{equal.front(), value, depth, exact, 0, 0, equal};
     // The next pass tries this pass's best play first.
     const auto first = std::find(moves.begin(), moves.end(), equal.front());

@@ -26,7 +26,6 @@ struct SearchLimits {
   // Where the search stops short of the end, plays whose estimate comes within this of the
   // best one's count as its equals (the estimate is not sure to a few open lines).
   int nearMargin = 0;
-  bool urgentEquals = true;
 };
 
 struct SearchResult {
