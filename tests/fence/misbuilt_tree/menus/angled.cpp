@@ -1,0 +1,3 @@
+#include "console/fence.h"
+
+#include <core/run_context.h>

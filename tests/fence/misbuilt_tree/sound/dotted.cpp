@@ -1,0 +1,3 @@
+#include "console/fence.h"
+
+#include "console/../core/match.h"
