@@ -15,61 +15,10 @@
 #include <string>
 
 #include "platform/ending_signals.h"
+#include "platform/signal_notes.h"
 
 namespace terno {
 namespace {
-
-// What the signal handlers leave for the host. A handler is given no host, so these must be
-// process-wide; only the handlers and the one RealHost touch them.
-std::atomic<int> quitSignalNote{0};
-std::atomic<bool> attentionNote{false};
-int wakePipe[2] = {-1, -1};
-std::atomic<int> wakeWriteFd{-1};
-
-// An attention signal and the action that was there before ours, which ours hands it on to.
-struct HandedOnSignal {
-  int signal = 0;
-  struct sigaction previous {};
-};
-std::array<HandedOnSignal, 4> handedOnSignals{};
-std::atomic<int> handedOnCount{0};
-
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "signal handlers may only touch lock-free atomics");
-
-void wakeTheWait() {
-  const int fd = wakeWriteFd.load();
-  if (fd < 0) return;
-  const char note = 1;
-  [[maybe_unused]] const ssize_t written = ::write(fd, &note, 1);
-}
-
-// A handler may come between a failed call of the host and its look at errno, so both leave
-// errno as they found it.
-void onQuitSignal(int signal) {
-  const int savedErrno = errno;
-  quitSignalNote = signal;
-  wakeTheWait();
-  errno = savedErrno;
-}
-
-void onAttentionSignal(int signal) {
-  const int savedErrno = errno;
-  const int count = handedOnCount.load();
-  for (int i = 0; i < count; ++i) {
-    const HandedOnSignal& handedOn = handedOnSignals[static_cast<std::size_t>(i)];
-    if (handedOn.signal != signal) continue;
-    const struct sigaction& previous = handedOn.previous;
-    if ((previous.sa_flags & SA_SIGINFO) != 0) {
-      if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signal, nullptr, nullptr);
-    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-      previous.sa_handler(signal);
-    }
-  }
-  attentionNote = true;
-  wakeTheWait();
-  errno = savedErrno;
-}
 
 HostTime elapsedSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<HostTime>(std::chrono::steady_clock::now() - start);
@@ -114,11 +63,7 @@ RealHost::~RealHost() {
   releaseAudio();
   restoreAttentionSignals();
   restoreQuitSignals();
-  wakeWriteFd = -1;
-  for (int& fd : wakePipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  signal_notes::closeWakePipe();
 }
 
 HostTime RealHost::realNow() {
@@ -171,18 +116,14 @@ bool RealHost::waitForReal(HostTime deadline, bool wakeOnKey, bool holding) {
 }
 
 void RealHost::listenForSignals(std::span<const int> moreQuitSignals) {
-  if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
-  }
-  wakeWriteFd = wakePipe[1];
-  quitSignalNote = 0;
-  attentionNote = false;
+  signal_notes::openWakePipe();
+  signal_notes::clearNotes();
   std::vector<int> signals = quitSignals();
   signals.insert(signals.end(), moreQuitSignals.begin(), moreQuitSignals.end());
   struct sigaction note {};
   sigemptyset(&note.sa_mask);
   note.sa_flags = SA_RESTART;
-  note.sa_handler = onQuitSignal;
+  note.sa_handler = signal_notes::onQuitSignal;
   for (const int signal : signals) {
     const bool taken =
         std::any_of(quitSignals_.begin(), quitSignals_.end(),
@@ -194,34 +135,11 @@ void RealHost::listenForSignals(std::span<const int> moreQuitSignals) {
 }
 
 void RealHost::listenForAttentionSignal(int signal) {
-  const int count = handedOnCount.load();
-  if (count >= static_cast<int>(handedOnSignals.size())) {
-    throw std::logic_error("too many attention signals");
-  }
-  HandedOnSignal& handedOn = handedOnSignals[static_cast<std::size_t>(count)];
-  handedOn.signal = signal;
-  struct sigaction note {};
-  sigemptyset(&note.sa_mask);
-  note.sa_flags = SA_RESTART;
-  note.sa_handler = onAttentionSignal;
-  // The signal waits while the slot is filled and counted, so that our handler never misses
-  // the one it hands the signal on to.
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  sigaddset(&held, signal);
-  ::pthread_sigmask(SIG_BLOCK, &held, &before);
-  if (::sigaction(signal, &note, &handedOn.previous) == 0) handedOnCount = count + 1;
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  signal_notes::listenForAttention(signal, true);
 }
 
 void RealHost::restoreAttentionSignals() {
-  const int count = handedOnCount.load();
-  for (int i = 0; i < count; ++i) {
-    const HandedOnSignal& handedOn = handedOnSignals[static_cast<std::size_t>(i)];
-    ::sigaction(handedOn.signal, &handedOn.previous, nullptr);
-  }
-  handedOnCount = 0;
+  signal_notes::restoreAttention();
 }
 
 void RealHost::restoreQuitSignals() {
@@ -230,23 +148,21 @@ void RealHost::restoreQuitSignals() {
 }
 
 void RealHost::checkSignals() {
-  const int signal = quitSignalNote.exchange(0);
+  const int signal = signal_notes::takeQuitNote();
   if (signal == 0) return;
   throw HostShutdown(std::string("stopped by ") + ::strsignal(signal), 128 + signal);
 }
 
 bool RealHost::takeAttention() {
-  return attentionNote.exchange(false);
+  return signal_notes::takeAttention();
 }
 
 int RealHost::signalWakeFd() const {
-  return wakePipe[0];
+  return signal_notes::wakeReadFd();
 }
 
 void RealHost::clearSignalWakes() {
-  char notes[16];
-  while (wakePipe[0] >= 0 && ::read(wakePipe[0], notes, sizeof notes) > 0) {
-  }
+  signal_notes::clearWakes();
 }
 
 bool RealHost::inputEndsWait(bool wakeOnKey) {

@@ -7,11 +7,10 @@
 // sound device, if there is one. What differs is how they read their input, present and wait;
 // that is theirs. The headless host of the tests is no RealHost: its clock is virtual.
 //
-// Signal handlers are given no host to write to, so what they note lives in process-wide
-// variables in real_host.cpp, the only ones the hosts keep besides the copy of the terminal's
-// settings that terminal_host.cpp's crash handler puts back. A handler only sets an atomic
-// note and writes a byte to a pipe (signalWakeFd), so that a wait watching the pipe ends at
-// once; the host does the rest on its own thread. Only one RealHost exists at a time.
+// Signal handlers are given no host to write to, so what they note lives in the process-wide
+// notes of signal_notes.h, the one place of such state in the programs. A handler only sets an
+// atomic note and writes a byte to a pipe (signalWakeFd), so that a wait watching the pipe ends
+// at once; the host does the rest on its own thread. Only one RealHost exists at a time.
 
 #include <csignal>
 

@@ -24,29 +24,13 @@
 #include "platform/audio_output.h"
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
+#include "platform/signal_notes.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_type.h"
 
 namespace terno {
 namespace {
-
-// A crash must not leave the terminal raw and on the alternate screen. The handler is given no
-// host, so the settings it puts back are process-wide: they and the signal notes in
-// real_host.cpp are the only process-wide variables of terno and gterno (hgcnote keeps its own
-// in notice/key_wait.cpp), and only signal handlers and the one host touch them.
-struct termios savedTermios {};
-volatile std::sig_atomic_t haveSavedTermios = 0;
-
-// Put back with async-signal-safe calls only, then let the signal do what it would have done
-// (a core dump).
-void onCrashSignal(int signal) {
-  if (haveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  static const char kReset[] = "\033[0m\033[?25h\033[?1000l\033[?1049l\r\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
 
 // Ctrl+\ ends the game like Ctrl+C: a core dump of a game waiting for a key shows nothing,
 // and the terminal must come back either way.
@@ -309,9 +293,12 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions o
     throw std::runtime_error(*refusal);
   }
   std::setlocale(LC_ALL, "");
-  if (::tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSavedTermios = 1;
+  // A crash must not leave the terminal raw and on the alternate screen.
+  struct termios savedTermios {};
+  const bool haveSavedTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
+  signal_notes::keepModeForFaults(haveSavedTermios ? STDIN_FILENO : -1, savedTermios, true);
   listenForSignals(kMoreQuitSignals);
-  for (const int signal : kFaultSignals) std::signal(signal, onCrashSignal);
+  for (const int signal : kFaultSignals) std::signal(signal, signal_notes::onFaultSignal);
 
   screen_ = std::make_unique<Screen>();
   if (options.mouse) enableTerminalMouse();
@@ -344,7 +331,7 @@ void TerminalHost::restore() {
   if (screen_) screen_->close();
   restoreQuitSignals();
   for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
-  haveSavedTermios = 0;
+  signal_notes::forgetModeForFaults();
 }
 
 bool TerminalHost::inputWaiting() {

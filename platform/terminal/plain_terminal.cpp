@@ -1,4 +1,4 @@
-#include "notice/key_wait.h"
+#include "platform/terminal/plain_terminal.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,39 +6,16 @@
 #include <cerrno>
 
 #include "platform/ending_signals.h"
+#include "platform/signal_notes.h"
 
-namespace terno::notice {
+namespace terno {
 namespace {
 
-// Set by the signal handlers, read by the wait; and the terminal's mode as the fault handler
-// puts it back. A handler is given no KeyWait, so these are process-wide; only the handlers
-// and the one KeyWait touch them.
-volatile std::sig_atomic_t caughtSignal = 0;
-volatile std::sig_atomic_t stopRequested = 0;
-termios modeForFaults{};
-volatile std::sig_atomic_t faultRestoreFd = -1;
-
-void noteSignal(int signal) {
-  caughtSignal = signal;
-}
-void noteStop(int) {
-  stopRequested = 1;
-}
-
-// Async-signal-safe calls only; then the signal does what it would have done (a core dump).
-void onFaultSignal(int signal) {
-  const int fd = faultRestoreFd;
-  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &modeForFaults);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-// The signals that end the wait: every quit signal, Ctrl+\ (SIGQUIT), and Ctrl+Z (SIGTSTP),
-// which stops the program with the terminal given back.
-std::vector<int> caughtSignals() {
+// The signals that end the wait: every quit signal and Ctrl+\ (SIGQUIT). Ctrl+Z (SIGTSTP) is
+// noted apart, as an attention signal: it stops the program with the terminal given back.
+std::vector<int> endingSignals() {
   std::vector<int> signals = quitSignals();
   signals.push_back(SIGQUIT);
-  signals.push_back(SIGTSTP);
   return signals;
 }
 
@@ -48,7 +25,8 @@ constexpr int kKeySequenceGapMs = 30;
 sigset_t caughtSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : caughtSignals()) sigaddset(&set, signal);
+  for (const int signal : endingSignals()) sigaddset(&set, signal);
+  sigaddset(&set, SIGTSTP);
   return set;
 }
 
@@ -60,30 +38,31 @@ bool readByteWithin(int fd, int timeoutMs, unsigned char& byte) {
 
 }  // namespace
 
-KeyWait::KeyWait(int fd) : fd_(fd) {
+PlainTerminal::PlainTerminal(int inFd, int outFd) : fd_(inFd), outFd_(outFd) {
   if (::isatty(fd_) == 0 || ::tcgetattr(fd_, &savedMode_) != 0) return;
   onTerminal_ = true;
-  caughtSignal = 0;
-  stopRequested = 0;
-  modeForFaults = savedMode_;
-  faultRestoreFd = fd_;
-  for (const int signal : caughtSignals()) {
-    catchSignal(signal, signal == SIGTSTP ? noteStop : noteSignal);
-  }
-  for (const int signal : kFaultSignals) catchSignal(signal, onFaultSignal);
+  signal_notes::clearNotes();
+  signal_notes::keepModeForFaults(fd_, savedMode_, false);
+  for (const int signal : endingSignals()) catchSignal(signal, signal_notes::onQuitSignal);
+  // A stop the caller chose to ignore (a shell without job control) stays ignored.
+  struct sigaction stop {};
+  ::sigaction(SIGTSTP, nullptr, &stop);
+  if (stop.sa_handler != SIG_IGN) signal_notes::listenForAttention(SIGTSTP, false);
+  for (const int signal : kFaultSignals) catchSignal(signal, signal_notes::onFaultSignal);
   enterKeyMode();
 }
 
-KeyWait::~KeyWait() {
+PlainTerminal::~PlainTerminal() {
   if (!onTerminal_) return;
   restoreMode();
   for (const SavedAction& saved : savedActions_) {
     ::sigaction(saved.signal, &saved.previous, nullptr);
   }
-  faultRestoreFd = -1;
+  signal_notes::restoreAttention();
+  signal_notes::forgetModeForFaults();
 }
 
-void KeyWait::catchSignal(int signal, void (*handler)(int)) {
+void PlainTerminal::catchSignal(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -95,11 +74,23 @@ void KeyWait::catchSignal(int signal, void (*handler)(int)) {
   if (::sigaction(signal, &action, nullptr) == 0) savedActions_.push_back(saved);
 }
 
-int KeyWait::pendingSignal() const {
-  return caughtSignal;
+int PlainTerminal::pendingSignal() const {
+  return signal_notes::quitNote();
 }
 
-void KeyWait::enterKeyMode() {
+bool PlainTerminal::writeWhole(std::string_view text) {
+  while (!text.empty() && pendingSignal() == 0) {
+    const ssize_t written = ::write(outFd_, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void PlainTerminal::enterKeyMode() {
   termios keyMode = savedMode_;
   // Signals stay on, so that Ctrl+C still ends the program.
   keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -109,12 +100,12 @@ void KeyWait::enterKeyMode() {
   }
 }
 
-void KeyWait::restoreMode() {
+void PlainTerminal::restoreMode() {
   while (::tcsetattr(fd_, TCSANOW, &savedMode_) != 0 && errno == EINTR) {
   }
 }
 
-void KeyWait::suspend() {
+void PlainTerminal::suspend() {
   // Give the terminal back while stopped, and take it again on the way back.
   restoreMode();
   struct sigaction stopDefault {};
@@ -125,7 +116,7 @@ void KeyWait::suspend() {
   sigset_t stopOnly;
   sigemptyset(&stopOnly);
   sigaddset(&stopOnly, SIGTSTP);
-  stopRequested = 0;
+  signal_notes::takeAttention();
   ::raise(SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);  // the stop happens here
   ::sigprocmask(SIG_BLOCK, &stopOnly, nullptr);
@@ -133,17 +124,17 @@ void KeyWait::suspend() {
   enterKeyMode();
 }
 
-int KeyWait::waitForFreshKey() {
+int PlainTerminal::waitForFreshKey() {
   if (!onTerminal_) return 0;
-  while (::tcdrain(fd_) != 0 && errno == EINTR && caughtSignal == 0) {
+  while (::tcdrain(fd_) != 0 && errno == EINTR && pendingSignal() == 0) {
   }
   const sigset_t caught = caughtSet();
   sigset_t waitMask;
   ::sigprocmask(SIG_BLOCK, &caught, &waitMask);
   ::tcflush(fd_, TCIFLUSH);
   for (;;) {
-    if (caughtSignal != 0) break;
-    if (stopRequested != 0) {
+    if (pendingSignal() != 0) break;
+    if (signal_notes::takeAttention()) {
       suspend();
       continue;
     }
@@ -167,12 +158,12 @@ int KeyWait::waitForFreshKey() {
     }
     if ((ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;  // the terminal is gone
   }
-  const int signal = caughtSignal;
+  const int signal = pendingSignal();
   ::sigprocmask(SIG_SETMASK, &waitMask, nullptr);
   return signal;
 }
 
-void KeyWait::takeRestOfKey(unsigned char first) {
+void PlainTerminal::takeRestOfKey(unsigned char first) {
   // Without this, the tail of an arrow or function key would land at the shell's prompt.
   unsigned char next = 0;
   if (first == 0x1B) {
@@ -198,4 +189,9 @@ void KeyWait::takeRestOfKey(unsigned char first) {
   }
 }
 
-}  // namespace terno::notice
+void endBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace terno

@@ -1,6 +1,7 @@
 #pragma once
-// KeyWait: one fresh key from the terminal, read without echo, with the terminal given back
-// afterwards whatever happens.
+// PlainTerminal: a terminal used without curses, for hgcnote: text written to it as it is, and
+// one fresh key read from it without echo, with the terminal given back afterwards whatever
+// happens.
 //
 // While it exists, the terminal does not echo and delivers every key as it is typed; the
 // terminal's own mode comes back when it is destroyed. The quit signals (ending_signals.h) and
@@ -12,21 +13,27 @@
 #include <termios.h>
 
 #include <csignal>
+#include <string_view>
 #include <vector>
 
-namespace terno::notice {
+namespace terno {
 
-class KeyWait {
+class PlainTerminal {
  public:
-  explicit KeyWait(int fd);
-  KeyWait(const KeyWait&) = delete;  // owns the terminal's saved mode and the signal handlers
-  KeyWait& operator=(const KeyWait&) = delete;
-  ~KeyWait();
+  // Keys come from inFd, text goes to outFd.
+  PlainTerminal(int inFd, int outFd);
+  PlainTerminal(const PlainTerminal&) = delete;  // owns the terminal's saved mode and the signal handlers
+  PlainTerminal& operator=(const PlainTerminal&) = delete;
+  ~PlainTerminal();
 
   bool onTerminal() const { return onTerminal_; }
 
   // The signal that has arrived since the wait was set up, or 0.
   int pendingSignal() const;
+
+  // Writes the whole text, unless a signal asks the program to stop first; false when the
+  // output fails.
+  bool writeWhole(std::string_view text);
 
   // Lets the terminal finish showing what was written, discards every key typed so far, then
   // waits for one key and takes the rest of its byte sequence (an arrow key sends several).
@@ -48,9 +55,13 @@ class KeyWait {
   };
 
   int fd_;
+  int outFd_;
   bool onTerminal_ = false;
   termios savedMode_{};
   std::vector<SavedAction> savedActions_;
 };
 
-}  // namespace terno::notice
+// Lets signal end the program as it would have without us: its default action, at once.
+void endBySignal(int signal);
+
+}  // namespace terno
