@@ -1,7 +1,13 @@
-# The game's floors (console up to core) reach the machine only through the console, the speaker
-# and the edition screen. console/fence.h makes the calls that would go around them compile
-# errors; here the link lines are held to the same line: no terminal, window or sound library
-# may reach a game library, directly or through another library.
+# The game's floors (console up to core, and notice) reach the machine only through the
+# console, the speaker, the edition screen and, for hgcnote, its plain terminal.
+# console/fence.h makes the calls that would go around them compile errors; here the link lines
+# are held to the same line: no terminal, window or sound library may reach a game library,
+# directly or through another library; and every library of a game floor's folder is declared
+# a game library, so that none slips past the check.
+
+# The folders of the game's floors, as tools/check-layers knows them. A folder that is not
+# (yet) part of the build is passed over.
+set(TERNO_GAME_FLOORS console model engine sound notice graphics textscreen menus core)
 
 set(TERNO_MACHINE_LIBRARIES PkgConfig::NCURSESW PkgConfig::ALSA SDL2::SDL2 SDL2::SDL2main
     SDL2::SDL2-static X11::X11 ncursesw ncurses curses asound SDL2)
@@ -34,6 +40,22 @@ endfunction()
 # machine library.
 function(terno_check_game_links)
   get_property(gameLibraries GLOBAL PROPERTY TERNO_GAME_LIBRARIES)
+  get_property(folders DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(floor IN LISTS TERNO_GAME_FLOORS)
+    set(folder ${PROJECT_SOURCE_DIR}/${floor})
+    if(NOT folder IN_LIST folders)
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "LIBRARY$" AND NOT target IN_LIST gameLibraries)
+        message(FATAL_ERROR "${target} is a library of ${floor}/, a game floor: declare it with "
+                            "terno_game_library (cmake/GameFence.cmake), so that its links are "
+                            "checked")
+      endif()
+    endforeach()
+  endforeach()
   foreach(library IN LISTS gameLibraries)
     set(closure "")
     _terno_link_closure(${library} closure)

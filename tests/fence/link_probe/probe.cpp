@@ -1,0 +1,1 @@
+// The link probe is only configured, never built.
