@@ -99,7 +99,8 @@ class Console {
   int currentBackground() const { return background_; }
   int printRow() const { return row_; }
   int printColumn() const { return column_; }
-  Host& host() { return host_; }
+  // The display, for the graphics page that draws its picture there; the host presents it.
+  Display& display() { return host_.display(); }
 
  private:
   void touch() { host_.display().changed = true; }

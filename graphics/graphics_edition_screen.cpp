@@ -107,7 +107,7 @@ std::string blanks(int count) {
 
 GraphicsEditionScreen::GraphicsEditionScreen(Console& console, const GameSettings& settings,
                                              GameState& state)
-    : console_(console), settings_(settings), state_(state), page_(console.host().display()) {}
+    : console_(console), settings_(settings), state_(state), page_(console.display()) {}
 
 void GraphicsEditionScreen::enterGameScreen() {
   console_.clearScreen();
