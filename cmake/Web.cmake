@@ -27,8 +27,10 @@ configure_file(${TERNO_FONT_TABLE} ${CMAKE_BINARY_DIR}/font/font_table.inc COPYO
 add_library(terno_font STATIC platform/font/font.cpp)
 target_include_directories(terno_font PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/font)
 
+add_library(terno_signal_notes STATIC platform/signal_notes.cpp)
+target_include_directories(terno_signal_notes PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(terno_real_host STATIC platform/real_host.cpp)
-target_link_libraries(terno_real_host PUBLIC terno_platform)
+target_link_libraries(terno_real_host PUBLIC terno_platform terno_signal_notes)
 add_library(terno_audio STATIC platform/audio/tone_renderer.cpp platform/audio/tone_stream.cpp)
 target_link_libraries(terno_audio PUBLIC terno_platform)
 add_library(terno_window_picture STATIC
