@@ -180,7 +180,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
         target = classicCellForX(state.cells, random);
       } else {
         const Clock::time_point start = Clock::now();
-        target = chooseStrongCell(state.cells, kTurnX, pliesLeftInGame(session.settings, state));
+        target = chooseStrongCell(state.cells, Side::X, pliesLeftInGame(session.settings, state));
         tally.moveMs.push_back(msSince(start));
       }
     }

@@ -19,7 +19,7 @@ namespace terno::strong_signature {
 
 struct SignaturePosition {
   std::array<short, kCellCount + 1> cells{};
-  short turn = kTurnX;
+  Side turn = Side::X;
   int pliesLeft = 0;
 };
 
@@ -52,7 +52,7 @@ inline SignaturePosition makePosition(std::uint64_t& state, int marks, int plays
   }
   SignaturePosition position;
   for (int k = 0; k < marks; ++k) position.cells[order[k]] = k % 2 == 0 ? kMarkX : kMarkO;
-  position.turn = marks % 2 == 0 ? kTurnX : kTurnO;
+  position.turn = marks % 2 == 0 ? Side::X : Side::O;
   const int empty = kCellCount - marks;
   const int left = playsPerPlayer == 0 ? empty : 2 * playsPerPlayer - marks;
   position.pliesLeft = left < empty ? left : empty;

@@ -49,23 +49,25 @@ int classicChosenCell(CellBits mine, CellBits theirs) {
   return bestBlock > bestWin ? bestBlockCell : bestWinCell;
 }
 
-int classicChosenCell(const LineSummary& summary, int side, CellBits empty) {
+int classicChosenCell(const LineSummary& summary, Side side, CellBits empty) {
   if ((empty & cellBit(kCentreCell)) != 0) return kCentreCell;
+  const int own = sideIndex(side);
+  const int other = sideIndex(opponentOf(side));
   int bestWin = 0;
   int bestWinCell = 0;
   int bestBlock = 0;
   int bestBlockCell = 0;
-  for (CellBits cells = summary.threatCells[side]; cells != 0; cells &= cells - 1) {
+  for (CellBits cells = summary.threatCells[own]; cells != 0; cells &= cells - 1) {
     const int cell = std::countr_zero(cells) + 1;
-    if (summary.threats[side][cell] > bestWin) {
-      bestWin = summary.threats[side][cell];
+    if (summary.threats[own][cell] > bestWin) {
+      bestWin = summary.threats[own][cell];
       bestWinCell = cell;
     }
   }
-  for (CellBits cells = summary.threatCells[1 - side]; cells != 0; cells &= cells - 1) {
+  for (CellBits cells = summary.threatCells[other]; cells != 0; cells &= cells - 1) {
     const int cell = std::countr_zero(cells) + 1;
-    if (summary.threats[1 - side][cell] > bestBlock) {
-      bestBlock = summary.threats[1 - side][cell];
+    if (summary.threats[other][cell] > bestBlock) {
+      bestBlock = summary.threats[other][cell];
       bestBlockCell = cell;
     }
   }

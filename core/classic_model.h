@@ -27,9 +27,9 @@ struct ClassicChances {
 // equals); else random. At least one cell must be empty.
 int classicChosenCell(CellBits mine, CellBits theirs);
 
-// The same from the summary of the board's lines (evaluation.h), for the side numbered `side`
-// there: the summary already counts the lines every cell completes for each side.
-int classicChosenCell(const LineSummary& summary, int side, CellBits empty);
+// The same from the summary of the board's lines (evaluation.h), for the side: the summary
+// already counts the lines every cell completes for each side.
+int classicChosenCell(const LineSummary& summary, Side side, CellBits empty);
 
 // Where the random draw lands for these empty cells: the start cell, then upward to the first
 // empty cell, wrapping after 27.

@@ -39,21 +39,21 @@ int resultValue(int leadValue) {
 ClassicReplySearch::ClassicReplySearch(int tableBits) : table_(tableBits) {}
 
 void ClassicReplySearch::play(int cell) {
-  const int lines = summary_.threats[side_][cell];
+  const int lines = summary_.threats[sideIndex(side_)][cell];
   lead_ += side_ == chooser_ ? lines : -lines;
   saved_[plies_] = summary_;
   addMark(summary_, marks_[0], marks_[1], side_, cell);
-  marks_[side_] |= cellBit(cell);
-  side_ = 1 - side_;
+  marks_[sideIndex(side_)] |= cellBit(cell);
+  side_ = opponentOf(side_);
   --plies_;
 }
 
 void ClassicReplySearch::undo(int cell) {
   ++plies_;
-  side_ = 1 - side_;
-  marks_[side_] &= ~cellBit(cell);
+  side_ = opponentOf(side_);
+  marks_[sideIndex(side_)] &= ~cellBit(cell);
   summary_ = saved_[plies_];
-  const int lines = summary_.threats[side_][cell];
+  const int lines = summary_.threats[sideIndex(side_)][cell];
   lead_ -= side_ == chooser_ ? lines : -lines;
 }
 
@@ -70,15 +70,15 @@ int ClassicReplySearch::search(int depth, int alpha, int beta) {
 }
 
 int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   const CellBits empty = kAllCells & ~(mine | theirs);
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
     int most = 0;
-    for (CellBits e = summary_.threatCells[side_]; e != 0; e &= e - 1) {
-      most = std::max<int>(most, summary_.threats[side_][std::countr_zero(e) + 1]);
+    for (CellBits e = summary_.threatCells[sideIndex(side_)]; e != 0; e &= e - 1) {
+      most = std::max<int>(most, summary_.threats[sideIndex(side_)][std::countr_zero(e) + 1]);
     }
     return resultValue(kValuePerLine * (lead_ + most));
   }
@@ -153,8 +153,8 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
 }
 
 int ClassicReplySearch::classicMove(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   // A reply the rule decides costs no depth: only the chooser's plays and the draws branch.
   if (const int cell = classicChosenCell(summary_, side_, kAllCells & ~(mine | theirs));
       cell != 0) {
@@ -205,7 +205,7 @@ ReplySearchResult ClassicReplySearch::bestPlay(const SearchPosition& position,
   side_ = position.sideToMove;
   chooser_ = position.sideToMove;
   plies_ = position.pliesLeft;
-  lead_ = completedLines(marks_[chooser_]) - completedLines(marks_[1 - chooser_]);
+  lead_ = completedLines(marks_[sideIndex(chooser_)]) - completedLines(marks_[sideIndex(opponentOf(chooser_))]);
   summary_ = summarizeLines(marks_[0], marks_[1]);
   effort_ = 0;
   positions_ = 0;

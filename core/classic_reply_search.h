@@ -64,12 +64,12 @@ class ClassicReplySearch {
 
   SearchTable table_;
   std::array<CellBits, 2> marks_{};
-  // The lines of the board as it stands, by search side, and as they stood before each play,
+  // The lines of the board as it stands, and as they stood before each play,
   // by the plays that were left.
   LineSummary summary_;
   std::array<LineSummary, kCellCount + 1> saved_{};
-  int side_ = 0;
-  int chooser_ = 0;
+  Side side_ = Side::X;
+  Side chooser_ = Side::X;
   int plies_ = 0;
   int lead_ = 0;  // the chooser's lines less the other side's
   std::uint64_t effort_ = 0;

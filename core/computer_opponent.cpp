@@ -116,7 +116,7 @@ void computerMove(RunContext& run) {
   walkCursorTo(run, cell);
   run.screen.drawMark(state.cursorCell, kMarkO);
   state.cells[state.cursorCell] = kMarkO;
-  run.sound.playMarkCue(kTurnO);
+  run.sound.playMarkCue(Side::O);
 }
 
 }  // namespace terno

@@ -79,7 +79,7 @@ class GameSearch {
 
   SearchTable table_;
   std::array<CellBits, 2> marks_{};
-  int side_ = 0;
+  Side side_ = Side::X;
   int plies_ = 0;
   int markCount_ = 0;
   std::array<std::uint64_t, 48> hashes_{};

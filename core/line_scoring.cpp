@@ -27,24 +27,24 @@ std::vector<int> linesCompletedAt(const std::array<short, kCellCount + 1>& cells
   return lines;
 }
 
-void scoreLines(RunContext& run, short side) {
+void scoreLines(RunContext& run, Side side) {
   // Only the mark just placed can complete a line, and it does so once, here.
   const GameState& state = run.state;
-  const short mark = side == kTurnX ? kMarkX : kMarkO;
+  const short mark = markOf(side);
   if (state.cells[state.cursorCell] != mark) return;
   for (const int line : linesCompletedAt(state.cells, state.cursorCell)) {
     presentCompletedLine(run, line, side);
   }
 }
 
-void presentCompletedLine(RunContext& run, int line, short side) {
+void presentCompletedLine(RunContext& run, int line, Side side) {
   GameState& state = run.state;
   EditionScreen& screen = run.screen;
   const std::array<int, 3> cells = lineCells(line);
   state.completedLine = {static_cast<short>(cells[0]), static_cast<short>(cells[1]),
                          static_cast<short>(cells[2])};
   screen.setLineHighlight(state.completedLine, true);
-  short& count = side == kTurnX ? state.linesX : state.linesO;
+  short& count = side == Side::X ? state.linesX : state.linesO;
   ++count;
   screen.showLineCount(side, count);
   // With the sound on the check marks go with their notes; with it off they stand through the

@@ -14,7 +14,7 @@ std::vector<int> linesCompletedAt(const std::array<short, kCellCount + 1>& cells
 
 // Presents every line the side's play at the cursor cell completed: highlight, count, cue and
 // the pause, one line after another.
-void scoreLines(RunContext& run, short side);
-void presentCompletedLine(RunContext& run, int line, short side);
+void scoreLines(RunContext& run, Side side);
+void presentCompletedLine(RunContext& run, int line, Side side);
 
 }  // namespace terno

@@ -39,12 +39,13 @@ std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs) {
   return scores;
 }
 
-SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
+SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, Side sideToMove,
                                int pliesLeft) {
   SearchPosition position;
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    if (cells[cell] == kMarkX) position.marks[kSearchSideX] |= cellBit(cell);
-    if (cells[cell] == kMarkO) position.marks[kSearchSideO] |= cellBit(cell);
+    for (const Side side : {Side::X, Side::O}) {
+      if (cells[cell] == markOf(side)) position.marks[sideIndex(side)] |= cellBit(cell);
+    }
   }
   position.sideToMove = sideToMove;
   // A game never has more plays left than empty cells.
@@ -55,8 +56,8 @@ SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, i
 
 SearchPosition afterPlay(const SearchPosition& position, int cell) {
   SearchPosition next = position;
-  next.marks[position.sideToMove] |= cellBit(cell);
-  next.sideToMove = 1 - position.sideToMove;
+  next.marks[sideIndex(position.sideToMove)] |= cellBit(cell);
+  next.sideToMove = opponentOf(position.sideToMove);
   --next.pliesLeft;
   return next;
 }

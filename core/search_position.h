@@ -14,14 +14,11 @@
 
 namespace terno {
 
-// The search's own side numbers, used as indices.
-inline constexpr int kSearchSideX = 0;
-inline constexpr int kSearchSideO = 1;
-
 struct SearchPosition {
-  std::array<CellBits, 2> marks{};  // by search side
-  int sideToMove = kSearchSideX;
+  std::array<CellBits, 2> marks{};  // by sideIndex: X's, then O's
+  Side sideToMove = Side::X;
   int pliesLeft = 0;
+  CellBits marksOf(Side side) const { return marks[sideIndex(side)]; }
   friend bool operator==(const SearchPosition&, const SearchPosition&) = default;
 };
 
@@ -74,7 +71,7 @@ inline CellBits emptyCells(const SearchPosition& position) {
 std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs);
 
 // The position of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO).
-SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
+SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, Side sideToMove,
                                int pliesLeft);
 
 // The position after the side to move has played the empty cell.

@@ -12,13 +12,9 @@ int pliesLeftInGame(const GameSettings& settings, const GameState& state) {
   return left < empty ? left : empty;
 }
 
-int searchSideOfTurn(short turn) {
-  return turn == kTurnX ? kSearchSideX : kSearchSideO;
-}
-
-StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
+StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, Side turn,
                           int pliesLeft) {
-  const SearchPosition position = positionOfBoard(cells, searchSideOfTurn(turn), pliesLeft);
+  const SearchPosition position = positionOfBoard(cells, turn, pliesLeft);
   StrongChoice choice;
   {
     GameSearch search(kStrongTableBits);
@@ -35,7 +31,7 @@ StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short 
   return choice;
 }
 
-int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft) {
+int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, Side turn, int pliesLeft) {
   return strongChoice(cells, turn, pliesLeft < 1 ? 1 : pliesLeft).cell;
 }
 

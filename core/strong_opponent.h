@@ -45,15 +45,12 @@ struct StrongChoice {
 // the rest of the 2 x playsPerPlayer plays in limited plays.
 int pliesLeftInGame(const GameSettings& settings, const GameState& state);
 
-// The search side of the game's turn (kTurnX or kTurnO).
-int searchSideOfTurn(short turn);
-
 // The full answer, for the benchmarks: the cell, both searches' values and their effort.
-StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
+StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, Side turn,
                           int pliesLeft);
 
 // The cell the strong computer plays for the side to move; at least one play must be left.
-int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft);
+int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, Side turn, int pliesLeft);
 
 // The same for the side to move in the run's game.
 int chooseStrongCell(const RunContext& run);

@@ -75,10 +75,10 @@ TEST(ClassicModel, ChoosesTheClassicComputersCellForEitherSideOnEveryKindOfBoard
         const CellBits mine = bitsOf(cells, mark);
         const CellBits theirs = bitsOf(cells, otherMark(mark));
         const int chosen = classicChosenCell(mine, theirs);
-        // The same from the summary of the lines, with the sides in either order there.
-        EXPECT_EQ(classicChosenCell(summarizeLines(mine, theirs), 0, bitsOf(cells, kEmpty)),
+        // The same from the summary of the lines, with its marks summed up as X's or as O's.
+        EXPECT_EQ(classicChosenCell(summarizeLines(mine, theirs), Side::X, bitsOf(cells, kEmpty)),
                   chosen);
-        EXPECT_EQ(classicChosenCell(summarizeLines(theirs, mine), 1, bitsOf(cells, kEmpty)),
+        EXPECT_EQ(classicChosenCell(summarizeLines(theirs, mine), Side::O, bitsOf(cells, kEmpty)),
                   chosen);
         SCOPED_TRACE(testing::Message() << marks << " marks, for " << (mark == kMarkX ? 'X' : 'O'));
         if (drew) {
@@ -189,7 +189,7 @@ TEST(ClassicReplySearch, WeighsEveryPlayAsAnExpectimaxOfTheClassicRepliesDoes) {
   for (const int empty : {2, 3, 4, 5, 6}) {
     for (Cells cells : randomBoards(12, kCellCount - empty, random)) {
       const short chooser = (kCellCount - empty) % 2 == 0 ? kMarkX : kMarkO;
-      const int side = chooser == kMarkX ? kSearchSideX : kSearchSideO;
+      const Side side = chooser == kMarkX ? Side::X : Side::O;
       std::vector<int> plays;
       for (int c = 1; c <= kCellCount; ++c) {
         if (cells[c] == kEmpty) plays.push_back(c);
@@ -223,7 +223,7 @@ const Cells kTwoEqualPlays =
     board({1, 4, 6, 7, 8, 9, 13, 16, 17, 21, 22, 23}, {2, 10, 12, 14, 18, 19, 20, 24, 25, 26, 27});
 
 TEST(ClassicReplySearch, TakesTheEqualPlayThatTheClassicReplyLosesTo) {
-  const SearchPosition position = positionOfBoard(kTwoEqualPlays, kSearchSideO, 4);
+  const SearchPosition position = positionOfBoard(kTwoEqualPlays, Side::O, 4);
   GameSearch game(12);
   const SearchResult best = game.bestPlay(position, SearchLimits{});
   ASSERT_TRUE(best.exact);
@@ -240,7 +240,7 @@ TEST(ClassicReplySearch, TakesTheEqualPlayThatTheClassicReplyLosesTo) {
     EXPECT_TRUE(result.exact);
   }
   EXPECT_EQ(replies.bestPlay(position, {3}, 0).value, 0);
-  EXPECT_EQ(chooseStrongCell(kTwoEqualPlays, kTurnO, 4), 11);
+  EXPECT_EQ(chooseStrongCell(kTwoEqualPlays, Side::O, 4), 11);
 }
 
 }  // namespace

@@ -34,10 +34,6 @@ int referenceValue(Cells& cells, short mark, int pliesLeft) {
   return best == -1000 ? 0 : best;
 }
 
-short markOfSide(int side) {
-  return side == kSearchSideX ? kMarkX : kMarkO;
-}
-
 // Boards filled at random, X and O in turn, leaving `empty` cells, the side to move the one
 // whose turn it is.
 std::vector<Cells> randomBoards(int count, int empty, unsigned seed) {
@@ -67,8 +63,8 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
   const ReferenceCase& c = GetParam();
   GameSearch search(16);
   for (Cells cells : randomBoards(c.boards, c.empty, 1000 + c.empty * 10 + c.pliesLeft)) {
-    const int side = (kCellCount - c.empty) % 2 == 0 ? kSearchSideX : kSearchSideO;
-    const short mark = markOfSide(side);
+    const Side side = (kCellCount - c.empty) % 2 == 0 ? Side::X : Side::O;
+    const short mark = markOf(side);
     const int expected = referenceValue(cells, mark, c.pliesLeft);
     const SearchPosition position = positionOfBoard(cells, side, c.pliesLeft);
 
@@ -82,7 +78,7 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     // every play it counts as equal, the one chosen against the classic replies among them,
     // reaches the value.
     const StrongChoice choice =
-        strongChoice(cells, side == kSearchSideX ? kTurnX : kTurnO, c.pliesLeft);
+        strongChoice(cells, side, c.pliesLeft);
     const SearchResult& result = choice.search;
     ASSERT_TRUE(result.exact);
     EXPECT_EQ(result.value, expected * kValuePerLine);
@@ -94,7 +90,7 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
       ASSERT_EQ(cells[cell], kEmpty);
       cells[cell] = mark;
       const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
-      EXPECT_EQ(gain - referenceValue(cells, markOfSide(1 - side), c.pliesLeft - 1), expected)
+      EXPECT_EQ(gain - referenceValue(cells, markOf(opponentOf(side)), c.pliesLeft - 1), expected)
           << "the play " << cell << " does not reach the value";
       cells[cell] = kEmpty;
     }
@@ -119,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ChoiceCase {
   const char* name;
   Cells cells;
-  short turn;
+  Side turn;
   int pliesLeft;
   int expected;
 };
@@ -141,11 +137,11 @@ const Cells kTwoLineBlock = board({7, 8, 14, 19, 20, 21}, {2, 10, 13, 18, 26});
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, StrongChoiceOf,
-    testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, kTurnO, 2, 6},
-                    ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, kTurnO, 18, 9},
-                    ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, kTurnO, 2, 9},
-                    ChoiceCase{"BlockInFour", kTwoLineBlock, kTurnO, 4, 9},
-                    ChoiceCase{"BlockFillTheCube", kTwoLineBlock, kTurnO, 16, 9}),
+    testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, Side::O, 2, 6},
+                    ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, Side::O, 18, 9},
+                    ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, Side::O, 2, 9},
+                    ChoiceCase{"BlockInFour", kTwoLineBlock, Side::O, 4, 9},
+                    ChoiceCase{"BlockFillTheCube", kTwoLineBlock, Side::O, 16, 9}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST(StrongChoiceOf, ShortGamesAgreeWithTheReference) {
@@ -158,8 +154,8 @@ TEST(StrongChoiceOf, ShortGamesAgreeWithTheReference) {
 
 TEST(StrongChoiceOf, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   const Cells cells = board({14}, {});
-  const StrongChoice firstChoice = strongChoice(cells, kTurnO, 26);
-  const StrongChoice againChoice = strongChoice(cells, kTurnO, 26);
+  const StrongChoice firstChoice = strongChoice(cells, Side::O, 26);
+  const StrongChoice againChoice = strongChoice(cells, Side::O, 26);
   const SearchResult& first = firstChoice.search;
   const SearchResult& again = againChoice.search;
   EXPECT_EQ(firstChoice.cell, againChoice.cell);
