@@ -42,9 +42,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/classic_reply_search.h"
-#include "core/game_search.h"
-#include "core/strong_opponent.h"
+#include "engine/classic_reply_search.h"
+#include "engine/game_search.h"
+#include "engine/strong_choice.h"
 
 namespace {
 

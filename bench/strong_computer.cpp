@@ -34,6 +34,7 @@
 #include "core/computer_opponent.h"
 #include "core/main_loop.h"
 #include "core/strong_opponent.h"
+#include "engine/strong_choice.h"
 #include "platform/headless/headless_host.h"
 #include "bench/self_play.h"
 #include "bench/strong_signature.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/strong_opponent.h"
+#include "engine/strong_choice.h"
 
 namespace terno::strong_signature {
 

@@ -2,6 +2,8 @@
 
 #include "core/line_scoring.h"
 
+#include "engine/search_position.h"
+
 namespace terno {
 namespace {
 
@@ -10,21 +12,10 @@ constexpr int kLinePausePerSpeed = 14;
 
 }  // namespace
 
-std::vector<int> linesCompletedAt(const std::array<short, kCellCount + 1>& cells, int cell) {
-  std::vector<int> lines;
-  const short mark = cells[cell];
-  if (mark == kEmpty) return lines;
-  for (int line = 1; line <= kLineCount; ++line) {
-    const std::array<int, 3> lineCellsOfLine = lineCells(line);
-    bool through = false;
-    int held = 0;
-    for (const int c : lineCellsOfLine) {
-      if (c == cell) through = true;
-      if (cells[c] == mark) ++held;
-    }
-    if (through && held == 3) lines.push_back(line);
-  }
-  return lines;
+std::vector<int> linesCompletedAt(const Board& cells, int cell) {
+  if (cells[cell] == kEmpty) return {};
+  const Side side = cells[cell] == markOf(Side::X) ? Side::X : Side::O;
+  return linesCompletedAt(marksOfBoard(cells)[sideIndex(side)], cell);
 }
 
 void scoreLines(RunContext& run, Side side) {

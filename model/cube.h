@@ -23,6 +23,9 @@ constexpr short markOf(Side side) { return side == Side::X ? 1 : 4; }
 inline constexpr short kMarkX = markOf(Side::X);
 inline constexpr short kMarkO = markOf(Side::O);
 
+// A board as the game keeps it: cells[0] is unused, cells 1..27 hold kEmpty or a mark.
+using Board = std::array<short, kCellCount + 1>;
+
 struct CellPosition {
   int plane = 2;
   int row = 2;

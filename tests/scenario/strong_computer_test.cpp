@@ -6,6 +6,7 @@
 
 #include "core/computer_opponent.h"
 #include "core/strong_opponent.h"
+#include "engine/strong_choice.h"
 #include "support/gameplay_session.h"
 
 namespace terno {

@@ -1,25 +1,18 @@
 #include "console/fence.h"
 
-#include "core/classic_reply_search.h"
+#include "engine/classic_reply_search.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "core/classic_model.h"
+#include "engine/classic_model.h"
+#include "engine/search_basics.h"
 
 namespace terno {
 namespace {
 
-constexpr int kInfinity = 30000;
-constexpr std::uint64_t kSearchedPositionCost = 6;
 // The depth filed with a value that no estimate went into: good for any depth.
 constexpr int kEndDepth = 255;
-
-std::uint64_t mixed(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
 
 long floorDiv(long a, long b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -60,7 +53,7 @@ void ClassicReplySearch::undo(int cell) {
 std::uint64_t ClassicReplySearch::key() const {
   // The classic rule tells cells apart by their numbers, so images of a board under the
   // cube's symmetries are different positions here.
-  return mixed((std::uint64_t{marks_[0]} | std::uint64_t{marks_[1]} << kCellCount) ^
+  return mixedBits((std::uint64_t{marks_[0]} | std::uint64_t{marks_[1]} << kCellCount) ^
                std::uint64_t(plies_) << 58);
 }
 
@@ -119,14 +112,7 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const int score = cell == ttMove ? kInfinity * 10 : promises[cell];
-    int place = count++;
-    while (place > 0 && scores[place - 1] < score) {
-      scores[place] = scores[place - 1];
-      moves[place] = moves[place - 1];
-      --place;
-    }
-    scores[place] = score;
-    moves[place] = cell;
+    count = insertByScore(moves.data(), scores.data(), count, cell, score);
   }
 
   const std::uint64_t estimatesBefore = estimates_;

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/evaluation.h"
-#include "core/search_position.h"
-#include "core/search_table.h"
+#include "engine/evaluation.h"
+#include "engine/search_position.h"
+#include "engine/search_table.h"
 
 namespace terno {
 

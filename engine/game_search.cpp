@@ -1,18 +1,18 @@
 #include "console/fence.h"
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 #include <algorithm>
 #include <bit>
 
+#include "engine/search_basics.h"
+
 namespace terno {
 namespace {
 
-constexpr int kInfinity = 30000;
 // Boards with more marks than this seldom meet an image of themselves in the search, and the
 // 48 images cost more than they save: they are filed under their own hash alone.
 constexpr int kMarksWithImages = 14;
-constexpr std::uint64_t kSearchedPositionCost = 6;
 
 // Random numbers for the marks of both sides on every cell, one set per symmetry: the set for
 // symmetry s at a cell is the number of the cell that s carries it to, so that hash s of a
@@ -24,10 +24,7 @@ struct Zobrist {
 };
 
 std::uint64_t nextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return mixedBits(state += 0x9E3779B97F4A7C15ULL);
 }
 
 Zobrist buildZobrist() {
@@ -165,15 +162,7 @@ int GameSearch::orderMoves(int* moves, int ttMove) const {
     std::int64_t score = promises[cell];
     score = (score << 20) + std::min(history_[sideIndex(side_)][cell], 0xFFFFF);
     if (cell == ttMove) score = std::int64_t{1} << 50;
-    // Insertion keeps the list sorted, highest first.
-    int place = count++;
-    while (place > 0 && scores[place - 1] < score) {
-      scores[place] = scores[place - 1];
-      moves[place] = moves[place - 1];
-      --place;
-    }
-    scores[place] = score;
-    moves[place] = cell;
+    count = insertByScore(moves, scores.data(), count, cell, score);
   }
   return count;
 }
@@ -200,8 +189,6 @@ int GameSearch::search(int depth, int alpha, int beta) {
     return evaluatePosition(marks_, side_, plies_);
   }
 
-  // A position searched here costs about six estimates of its children, and the budget is
-  // counted in estimates, so that it bounds the time whichever kind of work fills it.
   effort_ += kSearchedPositionCost;
   ++positions_;
   if (budget_ != 0 && effort_ > budget_) {

@@ -1,10 +1,10 @@
 #include "console/fence.h"
 
-#include "core/evaluation.h"
+#include "engine/evaluation.h"
 
 #include <bit>
 
-#include "core/search_position.h"
+#include "engine/search_position.h"
 
 namespace terno {
 namespace {

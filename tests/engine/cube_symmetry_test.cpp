@@ -1,6 +1,6 @@
 // The cube's 48 symmetries and the canonical form that the search's table is keyed on.
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 namespace terno {
 namespace {

@@ -1,9 +1,9 @@
 // The strong computer's search on small positions whose answers are known: a plain minimax
-// written here, with the game's own scoring of a play (linesCompletedAt), decides every
+// written here, with a plain count of the lines a play completes, decides every
 // position of up to about ten empty cells, and the search must give the same value and a play
 // that reaches it.
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "core/line_scoring.h"
-#include "core/strong_opponent.h"
-#include "unit/search_boards.h"
+#include "engine/strong_choice.h"
+#include "search_boards.h"
 
 namespace terno {
 namespace {
@@ -27,7 +26,7 @@ int referenceValue(Cells& cells, short mark, int pliesLeft) {
   for (int cell = 1; cell <= kCellCount; ++cell) {
     if (cells[cell] != kEmpty) continue;
     cells[cell] = mark;
-    const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
+    const int gain = referenceLinesAt(cells, cell);
     best = std::max(best, gain - referenceValue(cells, other, pliesLeft - 1));
     cells[cell] = kEmpty;
   }
@@ -89,7 +88,7 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     for (const int cell : result.equalPlays) {
       ASSERT_EQ(cells[cell], kEmpty);
       cells[cell] = mark;
-      const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
+      const int gain = referenceLinesAt(cells, cell);
       EXPECT_EQ(gain - referenceValue(cells, markOf(opponentOf(side)), c.pliesLeft - 1), expected)
           << "the play " << cell << " does not reach the value";
       cells[cell] = kEmpty;

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
 #include "model/side.h"
 
 namespace terno {
