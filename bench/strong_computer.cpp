@@ -31,13 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/self_play.h"
+#include "bench/strong_signature.h"
 #include "core/computer_opponent.h"
 #include "core/main_loop.h"
 #include "core/strong_opponent.h"
 #include "engine/strong_choice.h"
 #include "platform/headless/headless_host.h"
-#include "bench/self_play.h"
-#include "bench/strong_signature.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
 

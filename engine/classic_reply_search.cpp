@@ -54,7 +54,7 @@ std::uint64_t ClassicReplySearch::key() const {
   // The classic rule tells cells apart by their numbers, so images of a board under the
   // cube's symmetries are different positions here.
   return mixedBits((std::uint64_t{marks_[0]} | std::uint64_t{marks_[1]} << kCellCount) ^
-               std::uint64_t(plies_) << 58);
+                   std::uint64_t(plies_) << 58);
 }
 
 int ClassicReplySearch::search(int depth, int alpha, int beta) {
@@ -191,7 +191,8 @@ ReplySearchResult ClassicReplySearch::bestPlay(const SearchPosition& position,
   side_ = position.sideToMove;
   chooser_ = position.sideToMove;
   plies_ = position.pliesLeft;
-  lead_ = completedLines(marks_[sideIndex(chooser_)]) - completedLines(marks_[sideIndex(opponentOf(chooser_))]);
+  lead_ = completedLines(marks_[sideIndex(chooser_)]) -
+          completedLines(marks_[sideIndex(opponentOf(chooser_))]);
   summary_ = summarizeLines(marks_[0], marks_[1]);
   effort_ = 0;
   positions_ = 0;

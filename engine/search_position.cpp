@@ -10,7 +10,8 @@ std::vector<int> linesCompletedAt(CellBits own, int cell) {
   const LineMasks& masks = lineMasks();
   std::vector<int> lines;
   for (int k = 0; k < masks.pairCount[cell]; ++k) {
-    if ((own & masks.pairs[cell][k]) == masks.pairs[cell][k]) lines.push_back(masks.pairLines[cell][k]);
+    if ((own & masks.pairs[cell][k]) == masks.pairs[cell][k])
+      lines.push_back(masks.pairLines[cell][k]);
   }
   return lines;
 }

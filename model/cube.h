@@ -19,7 +19,9 @@ inline constexpr int kLineCount = 49;
 // Cell values: empty, or the mark of a side. 1 and 4 make a line's sum tell its mixture: 2 is
 // two X and an empty cell, 8 is two O and an empty cell.
 inline constexpr short kEmpty = 0;
-constexpr short markOf(Side side) { return side == Side::X ? 1 : 4; }
+constexpr short markOf(Side side) {
+  return side == Side::X ? 1 : 4;
+}
 inline constexpr short kMarkX = markOf(Side::X);
 inline constexpr short kMarkO = markOf(Side::O);
 

@@ -76,8 +76,7 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     // The strong computer's own search, with its table and budget, reaches the end here, and
     // every play it counts as equal, the one chosen against the classic replies among them,
     // reaches the value.
-    const StrongChoice choice =
-        strongChoice(cells, side, c.pliesLeft);
+    const StrongChoice choice = strongChoice(cells, side, c.pliesLeft);
     const SearchResult& result = choice.search;
     ASSERT_TRUE(result.exact);
     EXPECT_EQ(result.value, expected * kValuePerLine);

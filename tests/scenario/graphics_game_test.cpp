@@ -352,7 +352,9 @@ class GraphicsMatch {
     // so only the tallies are held against the counts seen then, allowing the last move's lines.
     checkGamesTable(wonX_ + (wonByX ? 1 : 0), wonO_ + (wonByO ? 1 : 0),
                     cats_ + (result == GameResult::kResultCats ? 1 : 0));
-    checkTurnMarker(wonByX ? std::optional(Side::X) : wonByO ? std::optional(Side::O) : std::nullopt);
+    checkTurnMarker(wonByX   ? std::optional(Side::X)
+                    : wonByO ? std::optional(Side::O)
+                             : std::nullopt);
 
     std::string first = "  CATS  ";
     std::string second = "  GAME  ";

@@ -203,8 +203,9 @@ std::string describe(const GameSettings& settings, const GameState& state) {
   for (int cell = 1; cell <= kCellCount; ++cell) out << ' ' << state.cells[cell];
   out << "\n  lines " << state.linesX << "/" << state.linesO << ", won " << state.gamesWonX << "/"
       << state.gamesWonO << ", cats " << state.catsGames << ", cursor " << state.cursorPlane
-      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn " << sideLetter(state.turn)
-      << ", highlight " << sideLetter(state.highlightedSide) << ", move " << state.moveNumber << ", clocks "
+      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn "
+      << sideLetter(state.turn) << ", highlight " << sideLetter(state.highlightedSide)
+      << ", move " << state.moveNumber << ", clocks "
       << state.secondsLeftX << "/" << state.secondsLeftO << "/" << state.moveSecondsLeft
       << ", flags " << state.gameTimeExpired << state.moveTimedOut << state.newGameRequested
       << state.newMatchRequested << state.statusShown << state.awaitingStart << "\n";

@@ -207,7 +207,8 @@ TEST_F(GraphicsScreenTest, LineTalliesOfFiveSixTwentyAndTwentyOne) {
   for (const Case c :
        {Case{Side::X, 5, 58, 76}, Case{Side::X, 6, 58, 76}, Case{Side::X, 20, 58, 76},
         Case{Side::X, 21, 58, 76}, Case{Side::O, 6, 111, 126}, Case{Side::O, 21, 111, 126}}) {
-    SCOPED_TRACE("side " + std::string(1, sideLetter(c.side)) + " count " + std::to_string(c.count));
+    SCOPED_TRACE("side " + std::string(1, sideLetter(c.side)) + " count " +
+                 std::to_string(c.count));
     screen.clearGameScreen();
     // The game shows every new count as it comes.
     for (int n = 1; n <= c.count; ++n) screen.showLineCount(c.side, n);
