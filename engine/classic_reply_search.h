@@ -1,7 +1,7 @@
 #pragma once
 // ClassicReplySearch: the strong computer's second look at the plays its GameSearch found
 // equally good. It weighs each by the game's result if the other side answers every play by
-// the classic rule (core/classic_model.h), its random cells weighed by their chances: the
+// the classic rule (engine/classic_model.h), its random cells weighed by their chances: the
 // plays stay the best against any reply, and among them it takes the one that does best
 // against a player who answers as the classic computer does, one play ahead.
 //
