@@ -106,13 +106,13 @@ void playAGame(BenchHost& host, int moves) {
       host.pause(std::chrono::milliseconds(140 + 60 * step));
     }
     host.playingClicks(false);
-    cues.playMarkCue(kTurnX);
+    cues.playMarkCue(Side::X);
     // The computer's walk: now shorter, now longer than the output's half second before it
     // stops its device.
     host.pause(std::chrono::milliseconds(move % 2 == 0 ? 300 : 900));
-    cues.playMarkCue(kTurnO);
-    if (move == moves / 2) cues.playLineCue(kTurnX, noMark);
-    if (move == moves - 1) cues.playLineCue(kTurnO, noMark);
+    cues.playMarkCue(Side::O);
+    if (move == moves / 2) cues.playLineCue(Side::X, noMark);
+    if (move == moves - 1) cues.playLineCue(Side::O, noMark);
     host.pause(std::chrono::milliseconds(400));
   }
   cues.playMoveWarning();

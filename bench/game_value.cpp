@@ -42,9 +42,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/classic_reply_search.h"
-#include "core/game_search.h"
-#include "core/strong_opponent.h"
+#include "engine/classic_reply_search.h"
+#include "engine/game_search.h"
+#include "engine/strong_choice.h"
 
 namespace {
 
@@ -73,14 +73,15 @@ struct Solved {
 };
 
 TaskKey keyOf(const SearchPosition& p) {
-  return {canonicalForm({p.marks[kSearchSideX], p.marks[kSearchSideO]}), p.sideToMove, p.pliesLeft};
+  return {canonicalForm({p.marksOf(Side::X), p.marksOf(Side::O)}), sideIndex(p.sideToMove),
+          p.pliesLeft};
 }
 
 SearchPosition positionOfKey(const TaskKey& key) {
   SearchPosition p;
-  p.marks[kSearchSideX] = static_cast<CellBits>(key.form & kAllCells);
-  p.marks[kSearchSideO] = static_cast<CellBits>(key.form >> kCellCount);
-  p.sideToMove = key.side;
+  p.marks[sideIndex(Side::X)] = static_cast<CellBits>(key.form & kAllCells);
+  p.marks[sideIndex(Side::O)] = static_cast<CellBits>(key.form >> kCellCount);
+  p.sideToMove = key.side == sideIndex(Side::X) ? Side::X : Side::O;
   p.pliesLeft = key.plies;
   return p;
 }
@@ -165,7 +166,7 @@ int minimaxOverSplit(const SearchPosition& p, int split, const Checkpoint& check
   int best = -1000;
   for (CellBits e = emptyCells(p); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    const int gain = linesCompletedBy(p.marks[p.sideToMove], cell);
+    const int gain = linesCompletedBy(p.marksOf(p.sideToMove), cell);
     best = std::max(best,
                     gain - minimaxOverSplit(afterPlay(p, cell), split - 1, checkpoint, complete));
   }
@@ -180,11 +181,11 @@ SearchPosition afterStrongPlays(int plays) {
   for (int k = 0; k < plays; ++k) {
     std::array<short, kCellCount + 1> cells{};
     for (int c = 1; c <= kCellCount; ++c) {
-      if (p.marks[kSearchSideX] & cellBit(c)) cells[c] = kMarkX;
-      if (p.marks[kSearchSideO] & cellBit(c)) cells[c] = kMarkO;
+      for (const Side side : {Side::X, Side::O}) {
+        if (p.marksOf(side) & cellBit(c)) cells[c] = markOf(side);
+      }
     }
-    const short turn = p.sideToMove == kSearchSideX ? kTurnX : kTurnO;
-    const int cell = chooseStrongCell(cells, turn, p.pliesLeft);
+    const int cell = chooseStrongCell(cells, p.sideToMove, p.pliesLeft);
     line += " " + std::to_string(cell);
     p = afterPlay(p, cell);
   }

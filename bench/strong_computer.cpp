@@ -7,6 +7,7 @@
 //
 //   bench_strong_computer [--games N] [--threads T] [--seed S] [--seat O|X] [--variation NAME]
 //                         [--show-misses]
+//   bench_strong_computer --signature
 //
 // (1000 games of each, 4 threads, both seats, every variation; --show-misses prints the plays of
 // every game the strong computer did not win.)
@@ -30,11 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/self_play.h"
+#include "bench/strong_signature.h"
 #include "core/computer_opponent.h"
 #include "core/main_loop.h"
 #include "core/strong_opponent.h"
+#include "engine/strong_choice.h"
 #include "platform/headless/headless_host.h"
-#include "bench/self_play.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
 
@@ -178,7 +181,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
         target = classicCellForX(state.cells, random);
       } else {
         const Clock::time_point start = Clock::now();
-        target = chooseStrongCell(state.cells, kTurnX, pliesLeftInGame(session.settings, state));
+        target = chooseStrongCell(state.cells, Side::X, pliesLeftInGame(session.settings, state));
         tally.moveMs.push_back(msSince(start));
       }
     }
@@ -212,6 +215,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (argument == "--signature") {
+      const strong_signature::Signature signature = strong_signature::takeSignature();
+      std::printf("strong computer signature: %d positions, %llu nodes, checksum %016llx\n",
+                  signature.positions, static_cast<unsigned long long>(signature.nodes),
+                  static_cast<unsigned long long>(signature.checksum));
+      return 0;
+    }
     if (argument == "--show-misses") {
       showMisses = true;
       continue;

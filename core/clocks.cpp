@@ -17,7 +17,7 @@ ClockTick advanceClocks(GameState& state, std::string_view timeOfDay) {
     state.moveTimedOut = 1;
   }
 
-  short& gameSeconds = state.turn == kTurnX ? state.secondsLeftX : state.secondsLeftO;
+  short& gameSeconds = state.turn == Side::X ? state.secondsLeftX : state.secondsLeftO;
   --gameSeconds;
   tick.side = state.turn;
   tick.secondsLeft = gameSeconds;

@@ -15,7 +15,7 @@ struct ClockTick {
   bool ticked = false;    // a new second had begun
   bool warning = false;   // the move clock has just reached 2
   bool timeUp = false;    // the move clock has just reached 0
-  short side = kTurnX;    // whose game clock went down
+  Side side = Side::X;    // whose game clock went down
   short secondsLeft = 0;  // that clock's new value
 };
 

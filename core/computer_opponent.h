@@ -1,7 +1,8 @@
 #pragma once
 // The computer's O. The classic computer looks one play ahead and remembers nothing: the centre
 // if free; else the cell that completes most O lines or blocks most X lines, completing winning
-// equal counts; else a random empty cell. (The strong computer, on request, chooses by a search:
+// equal counts; else a random empty cell, drawn from the run's random numbers (the rule is the
+// engine's: engine/classic_model.h). (The strong computer, on request, chooses by a search:
 // core/strong_opponent.h.) Either then walks the cursor there in plain sight, plane by plane,
 // row by row, column by column, and places its O.
 
@@ -13,8 +14,6 @@
 #include "core/run_context.h"
 
 namespace terno {
-
-using Board = std::array<short, kCellCount + 1>;
 
 // The cell the computer takes on this board (which must have an empty cell). randomUnit is
 // drawn from only when no line holds two equal marks and an empty cell.

@@ -15,20 +15,20 @@ bool versusPlayer(const RunContext& run) {
 }
 
 void toggleTurn(GameState& state) {
-  state.turn = state.turn == kTurnX ? kTurnO : kTurnX;
+  state.turn = opponentOf(state.turn);
 }
 
 void announceStarter(RunContext& run) {
-  run.screen.showStatus(run.state.turn == kTurnX ? "X STARTS" : "O STARTS", "  GAME  ");
+  run.screen.showStatus(run.state.turn == Side::X ? "X STARTS" : "O STARTS", "  GAME  ");
 }
 
 void announceTurn(RunContext& run) {
-  run.screen.showStatus(run.state.turn == kTurnX ? "X'S TURN" : "O'S TURN", std::nullopt);
+  run.screen.showStatus(run.state.turn == Side::X ? "X'S TURN" : "O'S TURN", std::nullopt);
 }
 
 // A person's turn. The highlight moves on only after the play and its lines, so that during
 // the line presentation it still marks the side that played.
-void takePersonTurn(RunContext& run, short side) {
+void takePersonTurn(RunContext& run, Side side) {
   GameState& state = run.state;
   playerMove(run);
   if (state.requestPending()) return;
@@ -41,12 +41,12 @@ void takePersonTurn(RunContext& run, short side) {
 }
 
 void takeTurn(RunContext& run) {
-  if (run.state.turn == kTurnX || versusPlayer(run)) {
+  if (run.state.turn == Side::X || versusPlayer(run)) {
     takePersonTurn(run, run.state.turn);
     return;
   }
   computerMove(run);
-  scoreLines(run, kTurnO);
+  scoreLines(run, Side::O);
   run.screen.swapTurnHighlight();
 }
 
@@ -56,7 +56,7 @@ void playLastCell(RunContext& run) {
   GameState& state = run.state;
   int cell = 1;
   while (cell < kCellCount && state.cells[cell] != kEmpty) ++cell;
-  const short mark = state.turn == kTurnX ? kMarkX : kMarkO;
+  const short mark = markOf(state.turn);
   state.cells[cell] = mark;
   walkCursorTo(run, cell);
   run.screen.drawMark(state.cursorCell, mark);

@@ -2,6 +2,8 @@
 
 #include "core/line_scoring.h"
 
+#include "engine/search_position.h"
+
 namespace terno {
 namespace {
 
@@ -10,41 +12,30 @@ constexpr int kLinePausePerSpeed = 14;
 
 }  // namespace
 
-std::vector<int> linesCompletedAt(const std::array<short, kCellCount + 1>& cells, int cell) {
-  std::vector<int> lines;
-  const short mark = cells[cell];
-  if (mark == kEmpty) return lines;
-  for (int line = 1; line <= kLineCount; ++line) {
-    const std::array<int, 3> lineCellsOfLine = lineCells(line);
-    bool through = false;
-    int held = 0;
-    for (const int c : lineCellsOfLine) {
-      if (c == cell) through = true;
-      if (cells[c] == mark) ++held;
-    }
-    if (through && held == 3) lines.push_back(line);
-  }
-  return lines;
+std::vector<int> linesCompletedAt(const Board& cells, int cell) {
+  if (cells[cell] == kEmpty) return {};
+  const Side side = cells[cell] == markOf(Side::X) ? Side::X : Side::O;
+  return linesCompletedAt(marksOfBoard(cells)[sideIndex(side)], cell);
 }
 
-void scoreLines(RunContext& run, short side) {
+void scoreLines(RunContext& run, Side side) {
   // Only the mark just placed can complete a line, and it does so once, here.
   const GameState& state = run.state;
-  const short mark = side == kTurnX ? kMarkX : kMarkO;
+  const short mark = markOf(side);
   if (state.cells[state.cursorCell] != mark) return;
   for (const int line : linesCompletedAt(state.cells, state.cursorCell)) {
     presentCompletedLine(run, line, side);
   }
 }
 
-void presentCompletedLine(RunContext& run, int line, short side) {
+void presentCompletedLine(RunContext& run, int line, Side side) {
   GameState& state = run.state;
   EditionScreen& screen = run.screen;
   const std::array<int, 3> cells = lineCells(line);
   state.completedLine = {static_cast<short>(cells[0]), static_cast<short>(cells[1]),
                          static_cast<short>(cells[2])};
   screen.setLineHighlight(state.completedLine, true);
-  short& count = side == kTurnX ? state.linesX : state.linesO;
+  short& count = side == Side::X ? state.linesX : state.linesO;
   ++count;
   screen.showLineCount(side, count);
   // With the sound on the check marks go with their notes; with it off they stand through the

@@ -10,11 +10,11 @@
 namespace terno {
 
 // The lines (1..49, in table order) that the mark in the cell completes on this board.
-std::vector<int> linesCompletedAt(const std::array<short, kCellCount + 1>& cells, int cell);
+std::vector<int> linesCompletedAt(const Board& cells, int cell);
 
 // Presents every line the side's play at the cursor cell completed: highlight, count, cue and
 // the pause, one line after another.
-void scoreLines(RunContext& run, short side);
-void presentCompletedLine(RunContext& run, int line, short side);
+void scoreLines(RunContext& run, Side side);
+void presentCompletedLine(RunContext& run, int line, Side side);
 
 }  // namespace terno

@@ -41,9 +41,9 @@ void chooseStarter(RunContext& run) {
   GameState& state = run.state;
   if (run.settings.opponentMode == kVersusPlayer) {
     // X starts the first game of a match, O the second, and so on, drawn games included.
-    state.turn = static_cast<short>((state.gamesWonO + state.gamesWonX + state.catsGames + 1) % 2);
+    state.turn = (state.gamesWonO + state.gamesWonX + state.catsGames) % 2 == 0 ? Side::X : Side::O;
   } else {
-    state.turn = kTurnX;
+    state.turn = Side::X;
   }
 }
 

@@ -30,14 +30,14 @@ void finishGame(RunContext& run) {
       screen.showCatsGames(state.catsGames);
       break;
     case GameResult::kResultO:
-      if (state.turn == kTurnX) screen.swapTurnHighlight();
+      if (state.turn == Side::X) screen.swapTurnHighlight();
       ++state.gamesWonO;
-      screen.showGamesWon(kTurnO, state.gamesWonO);
+      screen.showGamesWon(Side::O, state.gamesWonO);
       break;
     case GameResult::kResultX:
-      if (state.turn == kTurnO) screen.swapTurnHighlight();
+      if (state.turn == Side::O) screen.swapTurnHighlight();
       ++state.gamesWonX;
-      screen.showGamesWon(kTurnX, state.gamesWonX);
+      screen.showGamesWon(Side::X, state.gamesWonX);
       break;
   }
   screen.showGameResult(result);
@@ -45,7 +45,7 @@ void finishGame(RunContext& run) {
 
   const short gamesToWin = run.settings.gamesToWin;
   if (state.gamesWonX == gamesToWin || state.gamesWonO == gamesToWin) {
-    screen.showMatchResult(state.gamesWonO <= state.gamesWonX ? kTurnX : kTurnO);
+    screen.showMatchResult(state.gamesWonO <= state.gamesWonX ? Side::X : Side::O);
     playGameOverTune(run);
     screen.showStartPrompt(true);
     clearMatch(state);

@@ -34,8 +34,8 @@ void openMenusFromGame(RunContext& run) {
   for (int cell = 1; cell <= kCellCount; ++cell) {
     if (state.cells[cell] != kEmpty) screen.drawMark(cell, state.cells[cell]);
   }
-  if (state.linesX > 0) screen.showLineCount(kTurnX, state.linesX);
-  if (state.linesO > 0) screen.showLineCount(kTurnO, state.linesO);
+  if (state.linesX > 0) screen.showLineCount(Side::X, state.linesX);
+  if (state.linesO > 0) screen.showLineCount(Side::O, state.linesO);
   if (run.settings.gameVariation == kVariationTimed) {
     screen.showClockPanel(state.secondsLeftX, state.secondsLeftO);
   } else if (run.settings.gameVariation == kVariationLimitedPlays) {

@@ -19,7 +19,7 @@ constexpr int kShownPolls = 6;
 constexpr int kCyclePolls = 9;
 
 short markOfPerson(const RunContext& run) {
-  const bool secondPerson = run.settings.opponentMode == kVersusPlayer && run.state.turn == kTurnO;
+  const bool secondPerson = run.settings.opponentMode == kVersusPlayer && run.state.turn == Side::O;
   return secondPerson ? kMarkO : kMarkX;
 }
 
@@ -138,7 +138,7 @@ void playerMove(RunContext& run) {
         const short mark = markOfPerson(run);
         screen.drawMark(cell, mark);
         state.cells[cell] = mark;
-        run.sound.playMarkCue(mark == kMarkO ? kTurnO : kTurnX);
+        run.sound.playMarkCue(mark == kMarkO ? Side::O : Side::X);
         screen.showCursor();
         return;
       }

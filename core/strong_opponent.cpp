@@ -2,6 +2,8 @@
 
 #include "core/strong_opponent.h"
 
+#include "engine/strong_choice.h"
+
 namespace terno {
 
 int pliesLeftInGame(const GameSettings& settings, const GameState& state) {
@@ -10,33 +12,6 @@ int pliesLeftInGame(const GameSettings& settings, const GameState& state) {
   if (settings.gameVariation != kVariationLimitedPlays) return empty;
   const int left = 2 * settings.playsPerPlayer - (state.moveNumber - 1);
   return left < empty ? left : empty;
-}
-
-int searchSideOfTurn(short turn) {
-  return turn == kTurnX ? kSearchSideX : kSearchSideO;
-}
-
-StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
-                          int pliesLeft) {
-  const SearchPosition position = positionOfBoard(cells, searchSideOfTurn(turn), pliesLeft);
-  StrongChoice choice;
-  {
-    GameSearch search(kStrongTableBits);
-    choice.search =
-        search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
-  }
-  choice.cell = choice.search.cell;
-  if (choice.search.equalPlays.size() > 1) {
-    ClassicReplySearch replies(kReplyTableBits);
-    choice.replies = replies.bestPlay(position, choice.search.equalPlays,
-                                      replyBudgetAfter(choice.search.effort));
-    choice.cell = choice.replies.cell;
-  }
-  return choice;
-}
-
-int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft) {
-  return strongChoice(cells, turn, pliesLeft < 1 ? 1 : pliesLeft).cell;
 }
 
 int chooseStrongCell(const RunContext& run) {

@@ -1,61 +1,17 @@
 #pragma once
-// The strong computer's choice of cell: a search of fixed size from the game's board, the side
-// to move and the plays left in the variation. Each call starts with an empty table, so the
-// choice depends on the position alone: the hint for a side is what the strong computer would
-// play there.
+// The strong computer in the run's game: the engine's choice (engine/strong_choice.h) for the
+// board, the side to move and the plays the variation leaves.
 
-#include <array>
-#include <cstdint>
-
-#include "core/classic_reply_search.h"
-#include "core/game_search.h"
 #include "core/run_context.h"
 
 namespace terno {
-
-// The tables of one choice (2^19 entries of 16 bytes, 8 MiB, for the search of every reply;
-// 2^17, 2 MiB, for the weighing of its equal plays against the classic replies), and the
-// effort they may spend (in the units of SearchLimits): the search at most its budget, the
-// weighing what the search left of the move's, and never less than its own floor. Together
-// well under 100 ms a move on the machines the game is developed on, in an optimised build.
-// Where the search stops short of the end, estimates within half a line of the best one count
-// as its equals: the estimate is not surer than that, and the weighing chooses among them.
-inline constexpr int kStrongTableBits = 19;
-inline constexpr std::uint64_t kStrongMoveBudget = 330'000;
-inline constexpr std::uint64_t kStrongSearchBudget = 280'000;
-inline constexpr std::uint64_t kReplySearchBudget = 50'000;
-inline constexpr int kStrongNearMargin = kValuePerLine / 2;
-inline constexpr int kReplyTableBits = 17;
-
-// What the weighing may spend after a search that spent `searchEffort`.
-constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
-  const std::uint64_t left =
-      searchEffort < kStrongMoveBudget ? kStrongMoveBudget - searchEffort : 0;
-  return left > kReplySearchBudget ? left : kReplySearchBudget;
-}
-
-struct StrongChoice {
-  int cell = 0;
-  SearchResult search;        // the plays that are best against any reply
-  ReplySearchResult replies;  // the one of them best against the classic replies
-};
 
 // The plays left in the game from the board as it stands, with the ending of the variation:
 // every empty cell in fill the cube and in the timed variation (the computer has no clock),
 // the rest of the 2 x playsPerPlayer plays in limited plays.
 int pliesLeftInGame(const GameSettings& settings, const GameState& state);
 
-// The search side of the game's turn (kTurnX or kTurnO).
-int searchSideOfTurn(short turn);
-
-// The full answer, for the benchmarks: the cell, both searches' values and their effort.
-StrongChoice strongChoice(const std::array<short, kCellCount + 1>& cells, short turn,
-                          int pliesLeft);
-
-// The cell the strong computer plays for the side to move; at least one play must be left.
-int chooseStrongCell(const std::array<short, kCellCount + 1>& cells, short turn, int pliesLeft);
-
-// The same for the side to move in the run's game.
+// The cell the strong computer plays for the side to move in the run's game.
 int chooseStrongCell(const RunContext& run);
 
 }  // namespace terno

@@ -157,7 +157,7 @@ void GraphicsEditionScreen::drawGameScreen() {
   if (state_.gamesWonO > 0) drawTallyMarks(kGamesTallyOBaseX, kGamesTallyBaseY, state_.gamesWonO);
   if (state_.catsGames > 0) showCatsGames(state_.catsGames);
 
-  const short side = state_.turn == kTurnO ? kTurnO : kTurnX;
+  const Side side = state_.turn;
   invertTurnMarker(side);
   state_.highlightedSide = side;
 }
@@ -277,15 +277,15 @@ void GraphicsEditionScreen::drawTallyMarks(int baseX, int baseY, int count) {
   for (int n = 1; n <= count; ++n) drawTallyMark(baseX, baseY, n);
 }
 
-void GraphicsEditionScreen::showLineCount(short side, int count) {
-  const bool forX = side == kTurnX;
+void GraphicsEditionScreen::showLineCount(Side side, int count) {
+  const bool forX = side == Side::X;
   drawTallyMarks(forX ? kLineTallyXBaseX : kLineTallyOBaseX, kLineTallyBaseY, std::min(count, 20));
   // Two rows hold twenty lines; beyond that a star says there are more.
   if (count > 20) page_.drawText(forX ? 76 : 126, 122, "*");
 }
 
-void GraphicsEditionScreen::showGamesWon(short side, int count) {
-  drawTallyMarks(side == kTurnX ? kGamesTallyXBaseX : kGamesTallyOBaseX, kGamesTallyBaseY, count);
+void GraphicsEditionScreen::showGamesWon(Side side, int count) {
+  drawTallyMarks(side == Side::X ? kGamesTallyXBaseX : kGamesTallyOBaseX, kGamesTallyBaseY, count);
 }
 
 void GraphicsEditionScreen::showCatsGames(int count) {
@@ -307,8 +307,8 @@ void GraphicsEditionScreen::invertBand(int x1, int x2, int firstRow, int lastRow
   page_.setDrawMode(kModeDraw);
 }
 
-void GraphicsEditionScreen::invertTurnMarker(short side) {
-  if (side == kTurnX) {
+void GraphicsEditionScreen::invertTurnMarker(Side side) {
+  if (side == Side::X) {
     invertBand(56, 104, 71, 59);
   } else {
     invertBand(108, 155, 71, 59);
@@ -317,13 +317,13 @@ void GraphicsEditionScreen::invertTurnMarker(short side) {
 
 void GraphicsEditionScreen::swapTurnHighlight() {
   // Exactly one column carries the marker, so inverting both moves it across.
-  invertTurnMarker(kTurnX);
-  invertTurnMarker(kTurnO);
-  state_.highlightedSide = static_cast<short>(1 - state_.highlightedSide);
+  invertTurnMarker(Side::X);
+  invertTurnMarker(Side::O);
+  state_.highlightedSide = opponentOf(state_.highlightedSide);
 }
 
 void GraphicsEditionScreen::removeTurnHighlight() {
-  invertTurnMarker(state_.highlightedSide == kTurnX ? kTurnX : kTurnO);
+  invertTurnMarker(state_.highlightedSide);
 }
 
 // --- Variation panel ---------------------------------------------------------------------
@@ -337,9 +337,9 @@ void GraphicsEditionScreen::showClockPanel(int secondsX, int secondsO) {
   if (versusPlayer) page_.drawText(108, 294, Console::numberText(secondsO));
 }
 
-void GraphicsEditionScreen::showClock(short side, int seconds) {
+void GraphicsEditionScreen::showClock(Side side, int seconds) {
   // The trailing blank takes away the last digit when the number loses one.
-  page_.drawText(side == kTurnX ? 72 : 108, 294, Console::numberText(seconds) + " ");
+  page_.drawText(side == Side::X ? 72 : 108, 294, Console::numberText(seconds) + " ");
 }
 
 void GraphicsEditionScreen::showTimeExpired() {
@@ -428,8 +428,8 @@ void GraphicsEditionScreen::showGameResult(GameResult result) {
   drawFrameRows("THHHHHHHHHHHHR", "VVVV", "LHHHHHHHHHHHHB");
 }
 
-void GraphicsEditionScreen::showMatchResult(short side) {
-  page_.drawText(63, 266, side == kTurnX ? " X WINS " : " O WINS ");
+void GraphicsEditionScreen::showMatchResult(Side side) {
+  page_.drawText(63, 266, side == Side::X ? " X WINS " : " O WINS ");
   page_.drawText(63, 280, " MATCH  ");
 }
 

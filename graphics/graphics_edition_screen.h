@@ -31,12 +31,12 @@ class GraphicsEditionScreen final : public EditionScreen {
   void showStatus(std::string_view first, std::optional<std::string_view> second) override;
   void clearStatus() override;
 
-  void showLineCount(short side, int count) override;
+  void showLineCount(Side side, int count) override;
   void swapTurnHighlight() override;
   void removeTurnHighlight() override;
 
   void showClockPanel(int secondsX, int secondsO) override;
-  void showClock(short side, int seconds) override;
+  void showClock(Side side, int seconds) override;
   void showTimeExpired() override;
   void clearClockPanel() override;
   void showPlaysPanel(int playsLeft) override;
@@ -46,10 +46,10 @@ class GraphicsEditionScreen final : public EditionScreen {
   void showLineCheck(int k) override;
   void clearLineChecks() override;
 
-  void showGamesWon(short side, int count) override;
+  void showGamesWon(Side side, int count) override;
   void showCatsGames(int count) override;
   void showGameResult(GameResult result) override;
-  void showMatchResult(short side) override;
+  void showMatchResult(Side side) override;
   void clearPromptLines() override;
   void showTuneCheck(int k) override;
   void showStartPrompt(bool newMatch) override;
@@ -66,7 +66,7 @@ class GraphicsEditionScreen final : public EditionScreen {
   // Rows firstRow to lastRow (either way round) from x1 to x2 in the current mode.
   void drawBandRows(int x1, int x2, int firstRow, int lastRow);
   void invertBand(int x1, int x2, int firstRow, int lastRow);
-  void invertTurnMarker(short side);
+  void invertTurnMarker(Side side);
   void drawCursorOutline(int cell);
   void drawFrameRows(std::string_view top, std::string_view sides, std::string_view bottom);
 

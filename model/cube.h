@@ -8,17 +8,25 @@
 
 #include <array>
 
+#include "model/side.h"
+
 namespace terno {
 
 inline constexpr int kCellCount = 27;
 inline constexpr int kCentreCell = 14;
 inline constexpr int kLineCount = 49;
 
-// Cell values. 1 and 4 make a line's sum tell its mixture: 2 is two X and an empty cell,
-// 8 is two O and an empty cell.
+// Cell values: empty, or the mark of a side. 1 and 4 make a line's sum tell its mixture: 2 is
+// two X and an empty cell, 8 is two O and an empty cell.
 inline constexpr short kEmpty = 0;
-inline constexpr short kMarkX = 1;
-inline constexpr short kMarkO = 4;
+constexpr short markOf(Side side) {
+  return side == Side::X ? 1 : 4;
+}
+inline constexpr short kMarkX = markOf(Side::X);
+inline constexpr short kMarkO = markOf(Side::O);
+
+// A board as the game keeps it: cells[0] is unused, cells 1..27 hold kEmpty or a mark.
+using Board = std::array<short, kCellCount + 1>;
 
 struct CellPosition {
   int plane = 2;

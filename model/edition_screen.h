@@ -41,12 +41,12 @@ class EditionScreen {
   virtual void showStatus(std::string_view first, std::optional<std::string_view> second) = 0;
   virtual void clearStatus() = 0;
 
-  virtual void showLineCount(short side, int count) = 0;
+  virtual void showLineCount(Side side, int count) = 0;
   virtual void swapTurnHighlight() = 0;
   virtual void removeTurnHighlight() = 0;
 
   virtual void showClockPanel(int secondsX, int secondsO) = 0;
-  virtual void showClock(short side, int seconds) = 0;
+  virtual void showClock(Side side, int seconds) = 0;
   virtual void showTimeExpired() = 0;
   virtual void clearClockPanel() = 0;
   virtual void showPlaysPanel(int playsLeft) = 0;
@@ -56,10 +56,10 @@ class EditionScreen {
   virtual void showLineCheck(int k) = 0;
   virtual void clearLineChecks() = 0;
 
-  virtual void showGamesWon(short side, int count) = 0;
+  virtual void showGamesWon(Side side, int count) = 0;
   virtual void showCatsGames(int count) = 0;
   virtual void showGameResult(GameResult result) = 0;
-  virtual void showMatchResult(short side) = 0;
+  virtual void showMatchResult(Side side) = 0;
   virtual void clearPromptLines() = 0;
   virtual void showTuneCheck(int k) = 0;
   virtual void showStartPrompt(bool newMatch) = 0;

@@ -19,10 +19,6 @@ inline constexpr short kVariationFillCube = 1;
 inline constexpr short kVariationTimed = 2;
 inline constexpr short kVariationLimitedPlays = 3;
 
-// The side to move, as held in turn and highlightedSide.
-inline constexpr short kTurnX = 1;
-inline constexpr short kTurnO = 0;
-
 enum class GameResult { kResultCats, kResultX, kResultO };
 
 // The two programs that play the game; they differ in a few places (colours, the start speed,
@@ -59,8 +55,8 @@ struct GameState {
   short cursorCell = kCentreCell;
 
   // Turn and clocks.
-  short turn = kTurnX;
-  short highlightedSide = kTurnX;
+  Side turn = Side::X;
+  Side highlightedSide = Side::X;
   short moveNumber = 0;
   short secondsLeftX = 30;
   short secondsLeftO = 30;

@@ -18,19 +18,19 @@ constexpr std::array<std::string_view, 6> kGameOverTune = {"O3 L4 C", "O3 L8 C",
 SoundCues::SoundCues(Speaker& speaker, const GameSettings& settings)
     : speaker_(speaker), settings_(settings) {}
 
-bool SoundCues::lowerForO(short side) const {
-  return side == kTurnO && settings_.opponentMode == kVersusComputer;
+bool SoundCues::lowerForO(Side side) const {
+  return side == Side::O && settings_.opponentMode == kVersusComputer;
 }
 
 void SoundCues::playCursorClick() {
   if (soundOn()) speaker_.playMusic("L64 N41");
 }
 
-void SoundCues::playMarkCue(short side) {
+void SoundCues::playMarkCue(Side side) {
   if (soundOn()) speaker_.playMusic(lowerForO(side) ? "L8 O2 F" : "L8 O3 F");
 }
 
-void SoundCues::playLineCue(short side, const NoteMark& markNote) {
+void SoundCues::playLineCue(Side side, const NoteMark& markNote) {
   if (!soundOn()) {
     for (int k = 1; k <= 3; ++k) markNote(k);
     return;

@@ -20,12 +20,11 @@ class SoundCues {
   SoundCues(const SoundCues&) = delete;  // holds back-references
   SoundCues& operator=(const SoundCues&) = delete;
 
-  // side: kTurnX or kTurnO.
   void playCursorClick();
-  void playMarkCue(short side);
+  void playMarkCue(Side side);
   // Three rising notes, each mark due as its note starts. With the sound off no note sounds
   // and all three marks are due at once.
-  void playLineCue(short side, const NoteMark& markNote);
+  void playLineCue(Side side, const NoteMark& markNote);
   // Six notes, each mark due as its note starts. With the sound off nothing sounds and no mark
   // is due.
   void playGameOverTune(const NoteMark& markNote);
@@ -39,7 +38,7 @@ class SoundCues {
  private:
   bool soundOn() const { return settings_.soundOn == 1; }
   // O's cues sound one octave lower when the computer plays O.
-  bool lowerForO(short side) const;
+  bool lowerForO(Side side) const;
 
   Speaker& speaker_;
   const GameSettings& settings_;

@@ -166,7 +166,7 @@ void TextEditionScreen::drawScorePart() {
   if (state_.gamesWonO > 0) printAt(16, 15, Console::numberText(state_.gamesWonO));
   if (state_.catsGames > 0) printAt(16, 20, Console::numberText(state_.catsGames));
   state_.highlightedSide = state_.turn;
-  if (state_.turn == kTurnX) {
+  if (state_.turn == Side::X) {
     printReverse(7, 14, " X ");
   } else {
     printReverse(7, 18, " O ");
@@ -185,8 +185,8 @@ void TextEditionScreen::clearStatus() {
   state_.statusShown = 0;
 }
 
-void TextEditionScreen::showLineCount(short side, int count) {
-  if (side == kTurnX) {
+void TextEditionScreen::showLineCount(Side side, int count) {
+  if (side == Side::X) {
     console_.setPrintPosition(9, 13);
     console_.printFormatted("###", count);
   } else {
@@ -196,8 +196,8 @@ void TextEditionScreen::showLineCount(short side, int count) {
 }
 
 void TextEditionScreen::swapTurnHighlight() {
-  state_.highlightedSide = static_cast<short>(1 - state_.highlightedSide);
-  if (state_.highlightedSide == kTurnX) {
+  state_.highlightedSide = opponentOf(state_.highlightedSide);
+  if (state_.highlightedSide == Side::X) {
     printReverse(7, 14, " X ");
     printAt(7, 18, " O ");
   } else {
@@ -223,8 +223,8 @@ void TextEditionScreen::showClockPanel(int secondsX, int secondsO) {
   }
 }
 
-void TextEditionScreen::showClock(short side, int seconds) {
-  console_.setPrintPosition(21, side == kTurnX ? 13 : 17);
+void TextEditionScreen::showClock(Side side, int seconds) {
+  console_.setPrintPosition(21, side == Side::X ? 13 : 17);
   console_.printFormatted("###", seconds);
 }
 
@@ -264,8 +264,8 @@ void TextEditionScreen::clearLineChecks() {
   printAt(23, 12, repeat(' ', 6));
 }
 
-void TextEditionScreen::showGamesWon(short side, int count) {
-  console_.setPrintPosition(16, side == kTurnX ? 11 : 15);
+void TextEditionScreen::showGamesWon(Side side, int count) {
+  console_.setPrintPosition(16, side == Side::X ? 11 : 15);
   console_.printFormatted("##", count);
 }
 
@@ -297,8 +297,8 @@ void TextEditionScreen::showGameResult(GameResult result) {
   printAt(20, 14, result == GameResult::kResultCats ? "  GAME  " : "  WINS  ");
 }
 
-void TextEditionScreen::showMatchResult(short side) {
-  printAt(19, 14, side == kTurnX ? " X WINS " : " O WINS ");
+void TextEditionScreen::showMatchResult(Side side) {
+  printAt(19, 14, side == Side::X ? " X WINS " : " O WINS ");
   printAt(20, 14, " MATCH  ");
 }
 

@@ -47,12 +47,12 @@ class TextEditionScreen final : public EditionScreen {
   void showStatus(std::string_view first, std::optional<std::string_view> second) override;
   void clearStatus() override;
 
-  void showLineCount(short side, int count) override;
+  void showLineCount(Side side, int count) override;
   void swapTurnHighlight() override;
   void removeTurnHighlight() override;
 
   void showClockPanel(int secondsX, int secondsO) override;
-  void showClock(short side, int seconds) override;
+  void showClock(Side side, int seconds) override;
   void showTimeExpired() override;
   void clearClockPanel() override;
   void showPlaysPanel(int playsLeft) override;
@@ -62,10 +62,10 @@ class TextEditionScreen final : public EditionScreen {
   void showLineCheck(int k) override;
   void clearLineChecks() override;
 
-  void showGamesWon(short side, int count) override;
+  void showGamesWon(Side side, int count) override;
   void showCatsGames(int count) override;
   void showGameResult(GameResult result) override;
-  void showMatchResult(short side) override;
+  void showMatchResult(Side side) override;
   void clearPromptLines() override;
   void showTuneCheck(int k) override;
   void showStartPrompt(bool newMatch) override;

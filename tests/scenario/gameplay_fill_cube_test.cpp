@@ -51,7 +51,7 @@ TEST(FillCubeGame, PlayerVersusPlayerAlternatesStartersAndGivesTheLastCellToTheS
     if (state.awaitingStart == 0 && wasAtPrompt) {
       // The first poll of a game: the starter message and the highlight of the starter.
       starters.push_back(game.host.textAt(23, 12, 19) + "|" + game.host.textAt(24, 12, 19));
-      const int highlightColumn = state.turn == kTurnX ? 15 : 19;
+      const int highlightColumn = state.turn == Side::X ? 15 : 19;
       EXPECT_EQ(game.host.cellAt(7, highlightColumn).attribute, makeAttribute(0, 7, false));
       EXPECT_EQ(state.highlightedSide, state.turn);
     }
@@ -153,7 +153,7 @@ TEST(FillCubeGame, TheComputerTakesTheCentreAfterItsPausesAndAWalkOfThreeSteps) 
   EXPECT_EQ(walk, (std::vector<std::string>{"showCursor 1", "showCursor 10", "showCursor 13",
                                             "showCursor 14", "showCursor 14"}));
   // Against the computer O's play swaps the highlight back to X for the next move.
-  EXPECT_EQ(game.state().highlightedSide, kTurnX);
+  EXPECT_EQ(game.state().highlightedSide, Side::X);
 }
 
 TEST(FillCubeGame, ARequestFlagFromTheMenusAbandonsTheGameWithoutAResult) {

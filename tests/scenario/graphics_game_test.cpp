@@ -125,7 +125,7 @@ class GraphicsMatch {
   }
 
   // Plays until the match is decided; returns the winner.
-  short play() {
+  std::optional<Side> play() {
     try {
       session.run();
     } catch (const MatchDecided&) {
@@ -259,13 +259,13 @@ class GraphicsMatch {
   }
 
   // The line-count table: both tallies, and the winner's column turned over at the end.
-  void checkLineTallies(int linesX, int linesO, std::optional<short> winner) {
+  void checkLineTallies(int linesX, int linesO, std::optional<Side> winner) {
     SparePage expected;
     expected.line(106, 44, 106, 122);
     drawTallies(expected, 58, 77, std::min(linesX, 20));
     drawTallies(expected, 111, 77, std::min(linesO, 20));
-    if (winner == kTurnX) invertRegion(expected, {56, 75, 104, 106});
-    if (winner == kTurnO) invertRegion(expected, {108, 75, 155, 106});
+    if (winner == Side::X) invertRegion(expected, {56, 75, 104, 106});
+    if (winner == Side::O) invertRegion(expected, {108, 75, 155, 106});
     // Beyond twenty lines a star below the tallies.
     std::vector<PageText> stars;
     if (linesX > 20) stars.push_back({76, 122, "*"});
@@ -287,12 +287,12 @@ class GraphicsMatch {
         << "game " << gamesPlayed;
   }
 
-  void checkTurnMarker(short side) {
+  void checkTurnMarker(std::optional<Side> side) {
     SparePage expected;
     expected.page.drawText(81, 70, "X    O");
     expected.line(106, 44, 106, 122);
-    if (side == kTurnX) invertRegion(expected, {56, 59, 104, 71});
-    if (side == kTurnO) invertRegion(expected, {108, 59, 155, 71});
+    if (side == Side::X) invertRegion(expected, {56, 59, 104, 71});
+    if (side == Side::O) invertRegion(expected, {108, 59, 155, 71});
     EXPECT_TRUE(regionMatches(expected, {56, 59, 155, 71})) << "game " << gamesPlayed;
   }
 
@@ -352,7 +352,9 @@ class GraphicsMatch {
     // so only the tallies are held against the counts seen then, allowing the last move's lines.
     checkGamesTable(wonX_ + (wonByX ? 1 : 0), wonO_ + (wonByO ? 1 : 0),
                     cats_ + (result == GameResult::kResultCats ? 1 : 0));
-    checkTurnMarker(wonByX ? kTurnX : wonByO ? kTurnO : -1);
+    checkTurnMarker(wonByX   ? std::optional(Side::X)
+                    : wonByO ? std::optional(Side::O)
+                             : std::nullopt);
 
     std::string first = "  CATS  ";
     std::string second = "  GAME  ";
@@ -387,7 +389,7 @@ class GraphicsMatch {
         << "game " << gamesPlayed;
 
     if (matchOver) {
-      matchWinner_ = wonByX ? kTurnX : kTurnO;
+      matchWinner_ = wonByX ? Side::X : Side::O;
       throw MatchDecided{};
     }
     return charKey('S');
@@ -405,17 +407,17 @@ class GraphicsMatch {
   int cats_ = 0;
   int linesX_ = 0;
   int linesO_ = 0;
-  short matchWinner_ = -1;
+  std::optional<Side> matchWinner_;
 };
 
 class GraphicsMatchTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(GraphicsMatchTest, EveryMoveAndEveryResultOfAMatchStandOnThePage) {
   GraphicsMatch match(GetParam());
-  const short winner = match.play();
+  const std::optional<Side> winner = match.play();
   EXPECT_EQ(match.session.settings.opponentMode, GetParam() >= 4 ? kVersusPlayer : kVersusComputer);
   EXPECT_EQ(match.session.settings.gameVariation, (GetParam() - 1) % 3 + 1);
-  ASSERT_TRUE(winner == kTurnX || winner == kTurnO);
+  ASSERT_TRUE(winner == Side::X || winner == Side::O);
   if (match.session.settings.gameVariation == kVariationTimed) {
     EXPECT_LT(match.lowestClockSeen, 180) << "the clocks never counted";
   }
@@ -439,7 +441,7 @@ TEST(GraphicsGame, TwoPlayersFillingFromTheFirstCellTakeGamesInTurn) {
   // Both fill the cube from the first cell on, so the side that starts gets the odd cells,
   // which hold twelve lines to the even cells' six; the starter alternates, so X takes the odd
   // games and the match in the ninth.
-  EXPECT_EQ(match.play(), kTurnX);
+  EXPECT_EQ(match.play(), Side::X);
   const std::vector<GameResult> alternate = {
       GameResult::kResultX, GameResult::kResultO, GameResult::kResultX,
       GameResult::kResultO, GameResult::kResultX, GameResult::kResultO,

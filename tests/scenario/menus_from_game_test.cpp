@@ -147,7 +147,7 @@ TEST(MenusFromGame, TheTextEditionsScreenComesBackAsItWas) {
     screen.drawMark(cell, state.cells[cell]);
   }
   state.linesO = 1;
-  screen.showLineCount(kTurnO, 1);
+  screen.showLineCount(Side::O, 1);
   state.moveNumber = 4;
   screen.showPlaysPanel(session.settings.playsPerPlayer - 1);
   const TextScreen before = host.display().text;

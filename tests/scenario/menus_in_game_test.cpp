@@ -95,7 +95,7 @@ TEST(MenusInGame, AnotherVariationRestartsTheGameWithTheSameScoreAndStarter) {
   game.onPoll = [&] {
     if (phase == 0 && game.marks() == 2) {
       // Two plays made; the escape menu, the timed variation, Beginner, 5 games.
-      EXPECT_EQ(game.session.state.turn, kTurnO);
+      EXPECT_EQ(game.session.state.turn, Side::O);
       game.press({kEscKey, charKey('2'), kDown, kEnterKey, kEnterKey, kEnterKey});
       phase = 1;
     } else if (phase == 1 && game.queued.empty()) {
@@ -104,7 +104,7 @@ TEST(MenusInGame, AnotherVariationRestartsTheGameWithTheSameScoreAndStarter) {
       EXPECT_EQ(game.marks(), 0);
       EXPECT_EQ(game.session.state.gamesWonO, 1);
       EXPECT_EQ(game.session.state.gamesWonX + game.session.state.catsGames, 0);
-      EXPECT_EQ(game.session.state.turn, kTurnO);
+      EXPECT_EQ(game.session.state.turn, Side::O);
       EXPECT_EQ(game.starterShown(), "O STARTS");
       EXPECT_EQ(game.session.state.newGameRequested + game.session.state.newMatchRequested, 0);
       phase = 2;
@@ -124,7 +124,7 @@ TEST(MenusInGame, AnotherOpponentStartsANewMatchWhichXStarts) {
   int phase = 0;
   game.onPoll = [&] {
     if (phase == 0 && game.marks() == 1) {
-      EXPECT_EQ(game.session.state.turn, kTurnO);
+      EXPECT_EQ(game.session.state.turn, Side::O);
       // Player against computer, same variation; F2 opens the escape menu like Esc.
       game.press({functionKey(2), charKey('2'), kUp, kUp, kUp, kEnterKey, kEnterKey});
       phase = 1;
@@ -133,7 +133,7 @@ TEST(MenusInGame, AnotherOpponentStartsANewMatchWhichXStarts) {
       EXPECT_EQ(game.session.state.gamesWonX + game.session.state.gamesWonO +
                     game.session.state.catsGames,
                 0);
-      EXPECT_EQ(game.session.state.turn, kTurnX);
+      EXPECT_EQ(game.session.state.turn, Side::X);
       EXPECT_EQ(game.starterShown(), "X STARTS");
       phase = 2;
       throw ScriptFinished{};

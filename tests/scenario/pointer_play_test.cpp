@@ -116,7 +116,7 @@ class PointerPlay : public testing::TestWithParam<Edition> {
           EXPECT_EQ(session.settings.opponentMode, kVersusPlayer);
           EXPECT_EQ(session.settings.gameVariation, kVariationFillCube);
           EXPECT_EQ(session.settings.gamesToWin, 7);
-          EXPECT_EQ(session.state.turn, kTurnX);
+          EXPECT_EQ(session.state.turn, Side::X);
           EXPECT_EQ(session.state.cursorCell, kCentreCell);
           host.clearTones();
         });
@@ -140,14 +140,14 @@ TEST_P(PointerPlay, APressTakesTheCursorToItsCellWithOneClickAndASecondPlacesThe
       .press(onCell(1))
       .check([&] {
         EXPECT_EQ(state.cells[1], kMarkX);
-        EXPECT_EQ(state.turn, kTurnO);
+        EXPECT_EQ(state.turn, Side::O);
         EXPECT_EQ(clicksSinceLastLook(), 0);
       })
       .press(onCell(27))
       .press(onCell(27))
       .check([&] {
         EXPECT_EQ(state.cells[27], kMarkO);
-        EXPECT_EQ(state.turn, kTurnX);
+        EXPECT_EQ(state.turn, Side::X);
         EXPECT_EQ(state.cursorCell, 27);
         host.clearTones();
       })
@@ -155,7 +155,7 @@ TEST_P(PointerPlay, APressTakesTheCursorToItsCellWithOneClickAndASecondPlacesThe
       .press(onCell(27))
       .check([&] {
         EXPECT_EQ(state.statusShown, 1) << "Box Occupied";
-        EXPECT_EQ(state.turn, kTurnX);
+        EXPECT_EQ(state.turn, Side::X);
       })
       // Beside the board a press is no key: the message stays.
       .press(besideTheBoard())

@@ -91,7 +91,7 @@ const std::string kHighlightOff = "setLineHighlight 1 2 3 off";
 
 TEST_F(SoundChecksTest, WithSoundOffTheThreeLineChecksStandAtOnceThroughThePause) {
   settings().soundOn = 0;
-  presentCompletedLine(session.context, kLine, kTurnX);
+  presentCompletedLine(session.context, kLine, Side::X);
   const HostTime pause = kDelayUnit * 14 * settings().speed;
   EXPECT_TRUE(host.tones().empty());
   EXPECT_EQ(session.state.linesX, 1);
@@ -107,7 +107,7 @@ TEST_F(SoundChecksTest, WithSoundOffTheThreeLineChecksStandAtOnceThroughThePause
 }
 
 TEST_F(SoundChecksTest, WithSoundOnTheLineChecksComeOnePerNoteAndAreGoneBeforeThePause) {
-  presentCompletedLine(session.context, kLine, kTurnX);
+  presentCompletedLine(session.context, kLine, Side::X);
   const HostTime cue = microseconds(500'000 + 218'750);
   const HostTime pause = kDelayUnit * 14 * settings().speed;
   EXPECT_EQ(host.tones().size(), 3u);

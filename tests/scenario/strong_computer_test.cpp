@@ -6,6 +6,7 @@
 
 #include "core/computer_opponent.h"
 #include "core/strong_opponent.h"
+#include "engine/strong_choice.h"
 #include "support/gameplay_session.h"
 
 namespace terno {
@@ -74,7 +75,7 @@ TEST_P(StrongComputerGame, PlaysTheSearchedCellWithTheClassicWalkAndEndsWhereThe
     const bool automaticLast =
         !limited && c.variation == kVariationFillCube && k + 1 == marks.size();
     if (mark == kMarkO) {
-      EXPECT_EQ(cell, chooseStrongCell(cells, kTurnO, plays - static_cast<int>(k)))
+      EXPECT_EQ(cell, chooseStrongCell(cells, Side::O, plays - static_cast<int>(k)))
           << "play " << k + 1;
     }
     if (mark == kMarkO || automaticLast) {
@@ -95,16 +96,17 @@ TEST_P(StrongComputerGame, PlaysTheSearchedCellWithTheClassicWalkAndEndsWhereThe
       if (automaticLast) walk.erase(walk.begin());
       EXPECT_EQ(shownCells(callsBefore[k]), walk) << "play " << k + 1;
     }
-    searchLines[position.sideToMove] += linesCompletedBy(position.marks[position.sideToMove], cell);
+    searchLines[sideIndex(position.sideToMove)] +=
+        linesCompletedBy(position.marksOf(position.sideToMove), cell);
     position = afterPlay(position, cell);
     cells[cell] = mark;
   }
   // The game ended where the search's count of plays ends, with the lines it counts.
   EXPECT_EQ(position.pliesLeft, 0);
-  EXPECT_EQ(searchLines[kSearchSideX], shownLines[0]);
-  EXPECT_EQ(searchLines[kSearchSideO], shownLines[1]);
-  EXPECT_EQ(completedLines(position.marks[kSearchSideX]), shownLines[0]);
-  EXPECT_EQ(completedLines(position.marks[kSearchSideO]), shownLines[1]);
+  EXPECT_EQ(searchLines[sideIndex(Side::X)], shownLines[0]);
+  EXPECT_EQ(searchLines[sideIndex(Side::O)], shownLines[1]);
+  EXPECT_EQ(completedLines(position.marksOf(Side::X)), shownLines[0]);
+  EXPECT_EQ(completedLines(position.marksOf(Side::O)), shownLines[1]);
   const std::string result = shownLines[0] > shownLines[1]   ? "showGameResult X"
                              : shownLines[1] > shownLines[0] ? "showGameResult O"
                                                              : "showGameResult cats";

@@ -167,7 +167,7 @@ std::optional<std::string> findFault(const GameSettings& settings, const GameSta
       state.cursorCell != cellNumber(state.cursorPlane, state.cursorRow, state.cursorColumn)) {
     fault += "cursorCell ";
   }
-  if (!in(state.turn, {kTurnX, kTurnO})) fault += "turn ";
+  if (state.turn != Side::X && state.turn != Side::O) fault += "turn ";
   // Between moves the turn highlight stands on the side to move; only the end-of-game prompt
   // shows the result there instead.
   if (state.awaitingStart == 0 && state.highlightedSide != state.turn) fault += "highlightedSide ";
@@ -203,8 +203,9 @@ std::string describe(const GameSettings& settings, const GameState& state) {
   for (int cell = 1; cell <= kCellCount; ++cell) out << ' ' << state.cells[cell];
   out << "\n  lines " << state.linesX << "/" << state.linesO << ", won " << state.gamesWonX << "/"
       << state.gamesWonO << ", cats " << state.catsGames << ", cursor " << state.cursorPlane
-      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn " << state.turn
-      << ", highlight " << state.highlightedSide << ", move " << state.moveNumber << ", clocks "
+      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn "
+      << sideLetter(state.turn) << ", highlight " << sideLetter(state.highlightedSide)
+      << ", move " << state.moveNumber << ", clocks "
       << state.secondsLeftX << "/" << state.secondsLeftO << "/" << state.moveSecondsLeft
       << ", flags " << state.gameTimeExpired << state.moveTimedOut << state.newGameRequested
       << state.newMatchRequested << state.statusShown << state.awaitingStart << "\n";

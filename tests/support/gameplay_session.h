@@ -116,7 +116,7 @@ class GameplaySession {
       idleMove_.reset();
       return charKey('S');
     }
-    const bool seatOMoves = session.settings.opponentMode == kVersusPlayer && state.turn == kTurnO;
+    const bool seatOMoves = session.settings.opponentMode == kVersusPlayer && state.turn == Side::O;
     Seat& seat = seatOMoves ? seatO : seatX;
     std::size_t& step = planStep_[seatOMoves ? 1 : 0];
     for (; step < seat.plan.size(); ++step) {
@@ -148,7 +148,7 @@ class GameplaySession {
   }
 
   struct MoveIdentity {
-    short turn;
+    Side turn;
     int marks;
     int game;
     friend bool operator==(const MoveIdentity&, const MoveIdentity&) = default;

@@ -108,7 +108,7 @@ class RecordingScreen final : public EditionScreen {
   void clearStatus() override {
     record("clearStatus", [](EditionScreen& s) { s.clearStatus(); });
   }
-  void showLineCount(short side, int count) override {
+  void showLineCount(Side side, int count) override {
     record("showLineCount " + sideName(side) + " " + std::to_string(count),
            [=](EditionScreen& s) { s.showLineCount(side, count); });
   }
@@ -122,7 +122,7 @@ class RecordingScreen final : public EditionScreen {
     record("showClockPanel " + std::to_string(secondsX) + " " + std::to_string(secondsO),
            [=](EditionScreen& s) { s.showClockPanel(secondsX, secondsO); });
   }
-  void showClock(short side, int seconds) override {
+  void showClock(Side side, int seconds) override {
     record("showClock " + sideName(side) + " " + std::to_string(seconds),
            [=](EditionScreen& s) { s.showClock(side, seconds); });
   }
@@ -149,7 +149,7 @@ class RecordingScreen final : public EditionScreen {
   void clearLineChecks() override {
     record("clearLineChecks", [](EditionScreen& s) { s.clearLineChecks(); });
   }
-  void showGamesWon(short side, int count) override {
+  void showGamesWon(Side side, int count) override {
     record("showGamesWon " + sideName(side) + " " + std::to_string(count),
            [=](EditionScreen& s) { s.showGamesWon(side, count); });
   }
@@ -161,7 +161,7 @@ class RecordingScreen final : public EditionScreen {
     record(std::string("showGameResult ") + resultName(result),
            [=](EditionScreen& s) { s.showGameResult(result); });
   }
-  void showMatchResult(short side) override {
+  void showMatchResult(Side side) override {
     record("showMatchResult " + sideName(side), [=](EditionScreen& s) { s.showMatchResult(side); });
   }
   void clearPromptLines() override {
@@ -179,7 +179,7 @@ class RecordingScreen final : public EditionScreen {
   }
 
  private:
-  static std::string sideName(short side) { return side == kTurnX ? "X" : "O"; }
+  static std::string sideName(Side side) { return side == Side::X ? "X" : "O"; }
   static const char* resultName(GameResult result) {
     switch (result) {
       case GameResult::kResultX:

@@ -7,7 +7,7 @@
 namespace terno {
 namespace {
 
-GameState timedMove(short turn, short moveSeconds, short secondsLeftX, short secondsLeftO) {
+GameState timedMove(Side turn, short moveSeconds, short secondsLeftX, short secondsLeftO) {
   GameState state;
   state.turn = turn;
   state.moveSecondsLeft = moveSeconds;
@@ -18,7 +18,7 @@ GameState timedMove(short turn, short moveSeconds, short secondsLeftX, short sec
 }
 
 TEST(AdvanceClocks, NothingHappensUntilTheTextChanges) {
-  GameState state = timedMove(kTurnX, 5, 45, 45);
+  GameState state = timedMove(Side::X, 5, 45, 45);
   const ClockTick tick = advanceClocks(state, "12:00:00");
   EXPECT_FALSE(tick.ticked);
   EXPECT_EQ(state.moveSecondsLeft, 5);
@@ -26,11 +26,11 @@ TEST(AdvanceClocks, NothingHappensUntilTheTextChanges) {
 }
 
 TEST(AdvanceClocks, AnyChangeOfTheTextIsOneSecondOffTheMoverOnly) {
-  GameState state = timedMove(kTurnO, 5, 45, 30);
+  GameState state = timedMove(Side::O, 5, 45, 30);
   // The text is never read as a time: a jump of an hour is one second like any other.
   const ClockTick tick = advanceClocks(state, "13:00:00");
   EXPECT_TRUE(tick.ticked);
-  EXPECT_EQ(tick.side, kTurnO);
+  EXPECT_EQ(tick.side, Side::O);
   EXPECT_EQ(tick.secondsLeft, 29);
   EXPECT_EQ(state.secondsLeftO, 29);
   EXPECT_EQ(state.secondsLeftX, 45);
@@ -52,7 +52,7 @@ TEST(AdvanceClocks, WarningAtTwoTimeUpAtZeroGameExpiredAtZeroOrBelow) {
       {1, 1, false, true, 1, 1},   // both on the same tick
   };
   for (const Case& c : cases) {
-    GameState state = timedMove(kTurnX, c.moveSeconds, c.gameSeconds, 45);
+    GameState state = timedMove(Side::X, c.moveSeconds, c.gameSeconds, 45);
     const ClockTick tick = advanceClocks(state, "12:00:01");
     EXPECT_EQ(tick.warning, c.warning) << c.moveSeconds << "/" << c.gameSeconds;
     EXPECT_EQ(tick.timeUp, c.timeUp) << c.moveSeconds << "/" << c.gameSeconds;

@@ -199,15 +199,16 @@ void drawFive(SparePage& page, int bx, int by) {
 
 TEST_F(GraphicsScreenTest, LineTalliesOfFiveSixTwentyAndTwentyOne) {
   struct Case {
-    short side;
+    Side side;
     int count;
     int baseX;
     int starX;
   };
   for (const Case c :
-       {Case{kTurnX, 5, 58, 76}, Case{kTurnX, 6, 58, 76}, Case{kTurnX, 20, 58, 76},
-        Case{kTurnX, 21, 58, 76}, Case{kTurnO, 6, 111, 126}, Case{kTurnO, 21, 111, 126}}) {
-    SCOPED_TRACE("side " + std::to_string(c.side) + " count " + std::to_string(c.count));
+       {Case{Side::X, 5, 58, 76}, Case{Side::X, 6, 58, 76}, Case{Side::X, 20, 58, 76},
+        Case{Side::X, 21, 58, 76}, Case{Side::O, 6, 111, 126}, Case{Side::O, 21, 111, 126}}) {
+    SCOPED_TRACE("side " + std::string(1, sideLetter(c.side)) + " count " +
+                 std::to_string(c.count));
     screen.clearGameScreen();
     // The game shows every new count as it comes.
     for (int n = 1; n <= c.count; ++n) screen.showLineCount(c.side, n);
@@ -241,8 +242,8 @@ TEST_F(GraphicsScreenTest, ElevenDrawnGamesShowTenMarksAndAStarAndMoreChangeNoth
 }
 
 TEST_F(GraphicsScreenTest, GamesWonStandInTheirColumns) {
-  screen.showGamesWon(kTurnX, 3);
-  screen.showGamesWon(kTurnO, 2);
+  screen.showGamesWon(Side::X, 3);
+  screen.showGamesWon(Side::O, 2);
   SparePage expected;
   for (const int x : {25, 30, 35, 74, 79}) {
     expected.line(x, 202, x, 214);
@@ -279,16 +280,16 @@ TEST_F(GraphicsScreenTest, GameScreenShowsOnlyTheCountsAboveZero) {
 }
 
 TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage) {
-  state.turn = kTurnO;
-  state.highlightedSide = kTurnX;
+  state.turn = Side::O;
+  state.highlightedSide = Side::X;
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, kTurnO);
+  EXPECT_EQ(state.highlightedSide, Side::O);
   const GraphicsBits markerOnO = snapshot();
 
-  state.turn = kTurnX;
+  state.turn = Side::X;
   screen.clearGameScreen();
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, kTurnX);
+  EXPECT_EQ(state.highlightedSide, Side::X);
   const GraphicsBits markerOnX = snapshot();
 
   // The two pictures differ exactly by the two bands over the headings.
@@ -299,16 +300,16 @@ TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage)
   EXPECT_EQ(differences(markerOnX, markerOnO).size(), (49u + 48u) * 13);
 
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, kTurnO);
+  EXPECT_EQ(state.highlightedSide, Side::O);
   EXPECT_TRUE(pageMatches(markerOnO));
   EXPECT_EQ(page().drawMode(), kModeDraw);
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, kTurnX);
+  EXPECT_EQ(state.highlightedSide, Side::X);
   EXPECT_TRUE(pageMatches(markerOnX));
 }
 
 TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
-  for (const short side : {kTurnX, kTurnO}) {
+  for (const Side side : {Side::X, Side::O}) {
     state.turn = side;
     screen.clearGameScreen();
     screen.drawGameScreen();
@@ -319,7 +320,7 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
     divider.line(106, 44, 106, 122);
     EXPECT_TRUE(
         showsTexts(bits(), {{81, 70, "X"}, {126, 70, "O"}}, divider.bits(), {56, 59, 155, 71}))
-        << "side " << side;
+        << "side " << sideLetter(side);
   }
 }
 
@@ -352,7 +353,7 @@ TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
     SCOPED_TRACE(c.fromText + " to" + c.toText);
     screen.clearGameScreen();
     screen.showClockPanel(c.from, c.from);
-    screen.showClock(kTurnX, c.to);
+    screen.showClock(Side::X, c.to);
     // The page shows the panel as if drawn afresh with the new numbers: no digit is left over.
     const auto panel = [](const std::string& secondsX, const std::string& secondsO) {
       return std::vector<PageText>{{54, 252, "SECONDS"},
@@ -362,7 +363,7 @@ TEST_F(GraphicsScreenTest, FallingClockLeavesNoStrayDigit) {
                                    {108, 294, secondsO}};
     };
     EXPECT_TRUE(showsTexts(bits(), panel(c.toText, c.fromText)));
-    screen.showClock(kTurnO, c.to);
+    screen.showClock(Side::O, c.to);
     EXPECT_TRUE(showsTexts(bits(), panel(c.toText, c.toText)));
     screen.clearClockPanel();
     EXPECT_TRUE(litPixels(bits()).empty());
@@ -494,7 +495,7 @@ TEST_F(GraphicsScreenTest, ResultsInvertTheirHeadingsAndStandInTheFullFrame) {
 
 TEST_F(GraphicsScreenTest, MatchResultReplacesTheTextsInTheSameFrame) {
   screen.showGameResult(GameResult::kResultX);
-  screen.showMatchResult(kTurnX);
+  screen.showMatchResult(Side::X);
   EXPECT_TRUE(
       showsTexts(bits(), resultBox(" X WINS ", " MATCH  "), GraphicsBits{}, kResultBoxCells));
 }

@@ -88,43 +88,43 @@ INSTANTIATE_TEST_SUITE_P(
                             {31250},
                             false},
                     CueCase{"mark of X",
-                            [](SoundCues& s) { s.playMarkCue(kTurnX); },
+                            [](SoundCues& s) { s.playMarkCue(Side::X); },
                             kComputer,
                             {699},
                             {250000},
                             false},
                     CueCase{"mark of the computer's O",
-                            [](SoundCues& s) { s.playMarkCue(kTurnO); },
+                            [](SoundCues& s) { s.playMarkCue(Side::O); },
                             kComputer,
                             {349},
                             {250000},
                             false},
                     CueCase{"mark of a person's O",
-                            [](SoundCues& s) { s.playMarkCue(kTurnO); },
+                            [](SoundCues& s) { s.playMarkCue(Side::O); },
                             kPlayer,
                             {699},
                             {250000},
                             false},
                     CueCase{"line of X",
-                            [](SoundCues& s) { s.playLineCue(kTurnX, [](int) {}); },
+                            [](SoundCues& s) { s.playLineCue(Side::X, [](int) {}); },
                             kComputer,
                             {262, 523, 1047},
                             {250000, 250000, 250000},
                             false},
                     CueCase{"line of X against a person",
-                            [](SoundCues& s) { s.playLineCue(kTurnX, [](int) {}); },
+                            [](SoundCues& s) { s.playLineCue(Side::X, [](int) {}); },
                             kPlayer,
                             {262, 523, 1047},
                             {250000, 250000, 250000},
                             false},
                     CueCase{"line of the computer's O",
-                            [](SoundCues& s) { s.playLineCue(kTurnO, [](int) {}); },
+                            [](SoundCues& s) { s.playLineCue(Side::O, [](int) {}); },
                             kComputer,
                             {131, 262, 523},
                             {250000, 250000, 250000},
                             false},
                     CueCase{"line of a person's O",
-                            [](SoundCues& s) { s.playLineCue(kTurnO, [](int) {}); },
+                            [](SoundCues& s) { s.playLineCue(Side::O, [](int) {}); },
                             kPlayer,
                             {262, 523, 1047},
                             {250000, 250000, 250000},
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundCueChecks, LineChecksComeOnePerNoteWithSoundAndAllAtOnceWithout) {
   CueRig on;
-  on.cues.playLineCue(kTurnX, on.noteMark());
+  on.cues.playLineCue(Side::X, on.noteMark());
   EXPECT_EQ(on.marks,
             (std::vector<std::string>{"1 after 0 tones", "2 after 1 tones", "3 after 2 tones"}));
 
   CueRig off;
   off.settings.soundOn = 0;
-  off.cues.playLineCue(kTurnX, off.noteMark());
+  off.cues.playLineCue(Side::X, off.noteMark());
   EXPECT_EQ(off.marks,
             (std::vector<std::string>{"1 after 0 tones", "2 after 0 tones", "3 after 0 tones"}));
 }
@@ -194,8 +194,8 @@ TEST(SoundCueChecks, GameOverTuneHasACheckPerNoteAndNoneWithoutSound) {
 
 TEST(SoundCueChecks, TwoLinesAtOnceSoundOneAfterTheOther) {
   CueRig rig;
-  rig.cues.playLineCue(kTurnX, [](int) {});
-  rig.cues.playLineCue(kTurnX, [](int) {});
+  rig.cues.playLineCue(Side::X, [](int) {});
+  rig.cues.playLineCue(Side::X, [](int) {});
   ASSERT_EQ(rig.host.tones().size(), 6u);
   EXPECT_EQ(rig.host.tones()[3].start, milliseconds(750));
   EXPECT_EQ(rig.host.tones()[3].frequencyHz, 262);

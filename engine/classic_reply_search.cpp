@@ -1,25 +1,18 @@
 #include "console/fence.h"
 
-#include "core/classic_reply_search.h"
+#include "engine/classic_reply_search.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "core/classic_model.h"
+#include "engine/classic_model.h"
+#include "engine/search_basics.h"
 
 namespace terno {
 namespace {
 
-constexpr int kInfinity = 30000;
-constexpr std::uint64_t kSearchedPositionCost = 6;
 // The depth filed with a value that no estimate went into: good for any depth.
 constexpr int kEndDepth = 255;
-
-std::uint64_t mixed(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
 
 long floorDiv(long a, long b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -39,29 +32,29 @@ int resultValue(int leadValue) {
 ClassicReplySearch::ClassicReplySearch(int tableBits) : table_(tableBits) {}
 
 void ClassicReplySearch::play(int cell) {
-  const int lines = summary_.threats[side_][cell];
+  const int lines = summary_.threats[sideIndex(side_)][cell];
   lead_ += side_ == chooser_ ? lines : -lines;
   saved_[plies_] = summary_;
   addMark(summary_, marks_[0], marks_[1], side_, cell);
-  marks_[side_] |= cellBit(cell);
-  side_ = 1 - side_;
+  marks_[sideIndex(side_)] |= cellBit(cell);
+  side_ = opponentOf(side_);
   --plies_;
 }
 
 void ClassicReplySearch::undo(int cell) {
   ++plies_;
-  side_ = 1 - side_;
-  marks_[side_] &= ~cellBit(cell);
+  side_ = opponentOf(side_);
+  marks_[sideIndex(side_)] &= ~cellBit(cell);
   summary_ = saved_[plies_];
-  const int lines = summary_.threats[side_][cell];
+  const int lines = summary_.threats[sideIndex(side_)][cell];
   lead_ -= side_ == chooser_ ? lines : -lines;
 }
 
 std::uint64_t ClassicReplySearch::key() const {
   // The classic rule tells cells apart by their numbers, so images of a board under the
   // cube's symmetries are different positions here.
-  return mixed((std::uint64_t{marks_[0]} | std::uint64_t{marks_[1]} << kCellCount) ^
-               std::uint64_t(plies_) << 58);
+  return mixedBits((std::uint64_t{marks_[0]} | std::uint64_t{marks_[1]} << kCellCount) ^
+                   std::uint64_t(plies_) << 58);
 }
 
 int ClassicReplySearch::search(int depth, int alpha, int beta) {
@@ -70,15 +63,15 @@ int ClassicReplySearch::search(int depth, int alpha, int beta) {
 }
 
 int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   const CellBits empty = kAllCells & ~(mine | theirs);
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
     int most = 0;
-    for (CellBits e = summary_.threatCells[side_]; e != 0; e &= e - 1) {
-      most = std::max<int>(most, summary_.threats[side_][std::countr_zero(e) + 1]);
+    for (CellBits e = summary_.threatCells[sideIndex(side_)]; e != 0; e &= e - 1) {
+      most = std::max<int>(most, summary_.threats[sideIndex(side_)][std::countr_zero(e) + 1]);
     }
     return resultValue(kValuePerLine * (lead_ + most));
   }
@@ -119,14 +112,7 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const int score = cell == ttMove ? kInfinity * 10 : promises[cell];
-    int place = count++;
-    while (place > 0 && scores[place - 1] < score) {
-      scores[place] = scores[place - 1];
-      moves[place] = moves[place - 1];
-      --place;
-    }
-    scores[place] = score;
-    moves[place] = cell;
+    count = insertByScore(moves.data(), scores.data(), count, cell, score);
   }
 
   const std::uint64_t estimatesBefore = estimates_;
@@ -153,8 +139,8 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
 }
 
 int ClassicReplySearch::classicMove(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   // A reply the rule decides costs no depth: only the chooser's plays and the draws branch.
   if (const int cell = classicChosenCell(summary_, side_, kAllCells & ~(mine | theirs));
       cell != 0) {
@@ -205,7 +191,8 @@ ReplySearchResult ClassicReplySearch::bestPlay(const SearchPosition& position,
   side_ = position.sideToMove;
   chooser_ = position.sideToMove;
   plies_ = position.pliesLeft;
-  lead_ = completedLines(marks_[chooser_]) - completedLines(marks_[1 - chooser_]);
+  lead_ = completedLines(marks_[sideIndex(chooser_)]) -
+          completedLines(marks_[sideIndex(opponentOf(chooser_))]);
   summary_ = summarizeLines(marks_[0], marks_[1]);
   effort_ = 0;
   positions_ = 0;

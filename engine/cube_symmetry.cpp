@@ -1,6 +1,6 @@
 #include "console/fence.h"
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
 
 namespace terno {
 namespace {

@@ -1,18 +1,18 @@
 #include "console/fence.h"
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 #include <algorithm>
 #include <bit>
 
+#include "engine/search_basics.h"
+
 namespace terno {
 namespace {
 
-constexpr int kInfinity = 30000;
 // Boards with more marks than this seldom meet an image of themselves in the search, and the
 // 48 images cost more than they save: they are filed under their own hash alone.
 constexpr int kMarksWithImages = 14;
-constexpr std::uint64_t kSearchedPositionCost = 6;
 
 // Random numbers for the marks of both sides on every cell, one set per symmetry: the set for
 // symmetry s at a cell is the number of the cell that s carries it to, so that hash s of a
@@ -24,10 +24,7 @@ struct Zobrist {
 };
 
 std::uint64_t nextRandom(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return mixedBits(state += 0x9E3779B97F4A7C15ULL);
 }
 
 Zobrist buildZobrist() {
@@ -113,20 +110,20 @@ void GameSearch::setUp(const SearchPosition& position) {
 }
 
 void GameSearch::play(int cell) {
-  const auto& numbers = zobrist().marks[side_][cell];
+  const auto& numbers = zobrist().marks[sideIndex(side_)][cell];
   ++markCount_;
   const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
   for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
-  marks_[side_] |= cellBit(cell);
-  side_ = 1 - side_;
+  marks_[sideIndex(side_)] |= cellBit(cell);
+  side_ = opponentOf(side_);
   --plies_;
 }
 
 void GameSearch::undo(int cell) {
   ++plies_;
-  side_ = 1 - side_;
-  marks_[side_] &= ~cellBit(cell);
-  const auto& numbers = zobrist().marks[side_][cell];
+  side_ = opponentOf(side_);
+  marks_[sideIndex(side_)] &= ~cellBit(cell);
+  const auto& numbers = zobrist().marks[sideIndex(side_)][cell];
   const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
   for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
   --markCount_;
@@ -144,7 +141,7 @@ std::uint64_t GameSearch::key(int* symmetry) const {
   }
   *symmetry = which;
   const Zobrist& z = zobrist();
-  return least ^ z.side[side_] ^ z.plies[plies_];
+  return least ^ z.side[sideIndex(side_)] ^ z.plies[plies_];
 }
 
 std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
@@ -154,8 +151,8 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 }
 
 int GameSearch::orderMoves(int* moves, int ttMove) const {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   const CellBits empty = kAllCells & ~(mine | theirs);
   const std::array<int, kCellCount + 1> promises = playPromises(mine, theirs);
   std::array<std::int64_t, kCellCount> scores{};
@@ -163,24 +160,16 @@ int GameSearch::orderMoves(int* moves, int ttMove) const {
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     std::int64_t score = promises[cell];
-    score = (score << 20) + std::min(history_[side_][cell], 0xFFFFF);
+    score = (score << 20) + std::min(history_[sideIndex(side_)][cell], 0xFFFFF);
     if (cell == ttMove) score = std::int64_t{1} << 50;
-    // Insertion keeps the list sorted, highest first.
-    int place = count++;
-    while (place > 0 && scores[place - 1] < score) {
-      scores[place] = scores[place - 1];
-      moves[place] = moves[place - 1];
-      --place;
-    }
-    scores[place] = score;
-    moves[place] = cell;
+    count = insertByScore(moves, scores.data(), count, cell, score);
   }
   return count;
 }
 
 int GameSearch::search(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   const CellBits empty = kAllCells & ~(mine | theirs);
   if (plies_ == 0) return 0;
   // The last plays are worked out in full: a look at every cell, or two for the last two.
@@ -197,11 +186,9 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (depth <= 0) {
     ++effort_;
     ++positions_;
-    return evaluatePosition(mine, theirs, plies_);
+    return evaluatePosition(marks_, side_, plies_);
   }
 
-  // A position searched here costs about six estimates of its children, and the budget is
-  // counted in estimates, so that it bounds the time whichever kind of work fills it.
   effort_ += kSearchedPositionCost;
   ++positions_;
   if (budget_ != 0 && effort_ > budget_) {
@@ -243,7 +230,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   // each child's lines are summed up from this position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
   LineSummary summary;
-  if (leavesNext) summary = summarizeLines(mine, theirs);
+  if (leavesNext) summary = summarizeLines(marks_[0], marks_[1]);
   for (int i = 0; i < count; ++i) {
     const int cell = moves[i];
     const int gain = kValuePerLine * linesCompletedBy(mine, cell);
@@ -251,8 +238,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
       ++effort_;
       ++positions_;
       LineSummary child = summary;
-      addMark(child, mine, theirs, 0, cell);
-      const int value = gain - evaluateSummary(child, 1, plies_ - 1);
+      addMark(child, marks_[0], marks_[1], side_, cell);
+      const int value = gain - evaluateSummary(child, opponentOf(side_), plies_ - 1);
       if (value > best) {
         best = value;
         bestMove = cell;
@@ -277,7 +264,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
       bestMove = cell;
       if (value > alpha) alpha = value;
       if (alpha >= beta) {
-        history_[side_][cell] += depth * depth;
+        history_[sideIndex(side_)][cell] += depth * depth;
         break;
       }
     }
@@ -290,7 +277,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
 
 int GameSearch::searchRoot(int depth, int margin, std::vector<int>& moves,
                            std::vector<int>& equal) {
-  const CellBits mine = marks_[side_];
+  const CellBits mine = marks_[sideIndex(side_)];
   int best = -kInfinity;
   int bestCell = moves.front();
   // What each play is known to reach at least; a play that may fall short of the mark is
@@ -330,8 +317,8 @@ int GameSearch::searchRoot(int depth, int margin, std::vector<int>& moves,
 void GameSearch::keepAsUrgent(std::vector<int>& plays) const {
   // An estimate can weigh a line made now against lines it expects later, and be wrong: a
   // play that completes or spoils fewer lines than the best one is not taken for its equal.
-  const CellBits mine = marks_[side_];
-  const CellBits theirs = marks_[1 - side_];
+  const CellBits mine = marks_[sideIndex(side_)];
+  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   const auto urgency = [&](int cell) {
     return 2 * linesCompletedBy(mine, cell) + linesCompletedBy(theirs, cell);
   };

@@ -1,10 +1,10 @@
 #include "console/fence.h"
 
-#include "core/evaluation.h"
+#include "engine/evaluation.h"
 
 #include <bit>
 
-#include "core/search_position.h"
+#include "engine/search_position.h"
 
 namespace terno {
 namespace {
@@ -39,29 +39,31 @@ void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits sid
 
 }  // namespace
 
-LineSummary summarizeLines(CellBits side0, CellBits side1) {
+LineSummary summarizeLines(CellBits marksX, CellBits marksO) {
   LineSummary summary;
-  for (const CellBits line : lineMasks().lines) countLine(summary, line, side0, side1, 1);
+  for (const CellBits line : lineMasks().lines) countLine(summary, line, marksX, marksO, 1);
   return summary;
 }
 
-void addMark(LineSummary& summary, CellBits side0, CellBits side1, int side, int cell) {
+void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, int cell) {
   const LineMasks& masks = lineMasks();
   const CellBits bit = cellBit(cell);
-  const CellBits after0 = side == 0 ? side0 | bit : side0;
-  const CellBits after1 = side == 1 ? side1 | bit : side1;
+  const CellBits afterX = side == Side::X ? marksX | bit : marksX;
+  const CellBits afterO = side == Side::O ? marksO | bit : marksO;
   for (int k = 0; k < masks.pairCount[cell]; ++k) {
     const CellBits line = masks.pairs[cell][k] | bit;
-    countLine(summary, line, side0, side1, -1);
-    countLine(summary, line, after0, after1, 1);
+    countLine(summary, line, marksX, marksO, -1);
+    countLine(summary, line, afterX, afterO, 1);
   }
 }
 
-int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
+int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
+  // The sides by their indices in the summary.
+  const int mover = sideIndex(toMove);
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
   CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
   std::array<int, 2> scored{};
-  int side = toMove;
+  int side = mover;
   int plays = pliesLeft;
   for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {
     int bestCell = 0;
@@ -80,13 +82,13 @@ int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft) {
     threatCells &= ~cellBit(bestCell);
   }
 
-  const int other = 1 - toMove;
-  return kValuePerLine * (scored[toMove] - scored[other]) +
-         kSingleLineValue * (summary.singles[toMove] - summary.singles[other]);
+  const int other = 1 - mover;
+  return kValuePerLine * (scored[mover] - scored[other]) +
+         kSingleLineValue * (summary.singles[mover] - summary.singles[other]);
 }
 
-int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft) {
-  return evaluateSummary(summarizeLines(mine, theirs), 0, pliesLeft);
+int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft) {
+  return evaluateSummary(summarizeLines(marks[0], marks[1]), toMove, pliesLeft);
 }
 
 }  // namespace terno

@@ -1,10 +1,20 @@
 #include "console/fence.h"
 
-#include "core/search_position.h"
+#include "engine/search_position.h"
 
 #include <bit>
 
 namespace terno {
+
+std::vector<int> linesCompletedAt(CellBits own, int cell) {
+  const LineMasks& masks = lineMasks();
+  std::vector<int> lines;
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    if ((own & masks.pairs[cell][k]) == masks.pairs[cell][k])
+      lines.push_back(masks.pairLines[cell][k]);
+  }
+  return lines;
+}
 
 int completedLines(CellBits own) {
   int lines = 0;
@@ -39,13 +49,19 @@ std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs) {
   return scores;
 }
 
-SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
-                               int pliesLeft) {
-  SearchPosition position;
+std::array<CellBits, 2> marksOfBoard(const Board& cells) {
+  std::array<CellBits, 2> marks{};
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    if (cells[cell] == kMarkX) position.marks[kSearchSideX] |= cellBit(cell);
-    if (cells[cell] == kMarkO) position.marks[kSearchSideO] |= cellBit(cell);
+    for (const Side side : {Side::X, Side::O}) {
+      if (cells[cell] == markOf(side)) marks[sideIndex(side)] |= cellBit(cell);
+    }
   }
+  return marks;
+}
+
+SearchPosition positionOfBoard(const Board& cells, Side sideToMove, int pliesLeft) {
+  SearchPosition position;
+  position.marks = marksOfBoard(cells);
   position.sideToMove = sideToMove;
   // A game never has more plays left than empty cells.
   const int empty = std::popcount(emptyCells(position));
@@ -55,8 +71,8 @@ SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, i
 
 SearchPosition afterPlay(const SearchPosition& position, int cell) {
   SearchPosition next = position;
-  next.marks[position.sideToMove] |= cellBit(cell);
-  next.sideToMove = 1 - position.sideToMove;
+  next.marks[sideIndex(position.sideToMove)] |= cellBit(cell);
+  next.sideToMove = opponentOf(position.sideToMove);
   --next.pliesLeft;
   return next;
 }

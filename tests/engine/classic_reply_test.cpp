@@ -1,6 +1,6 @@
-// The classic computer's rule as the strong computer models it (core/classic_model.h) against
+// The classic computer's rule as the strong computer models it (engine/classic_model.h) against
 // the classic computer itself, and the weighing of plays by the classic replies
-// (core/classic_reply_search.h) against an expectimax written here on the game's own boards:
+// (engine/classic_reply_search.h) against an expectimax written here on the game's own boards:
 // the classic computer's cell for every reply, its random cell tried at the middle of each of
 // its equal parts, and the game's own scoring of a play.
 
@@ -10,13 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "core/classic_model.h"
-#include "core/classic_reply_search.h"
-#include "core/computer_opponent.h"
-#include "core/game_search.h"
-#include "core/line_scoring.h"
-#include "core/strong_opponent.h"
-#include "unit/search_boards.h"
+#include "engine/classic_model.h"
+#include "engine/classic_reply_search.h"
+#include "engine/game_search.h"
+#include "engine/strong_choice.h"
+#include "search_boards.h"
 
 namespace terno {
 namespace {
@@ -33,18 +31,11 @@ short otherMark(short mark) {
   return mark == kMarkX ? kMarkO : kMarkX;
 }
 
-// The board as the classic computer sees it when it plays for `mark`: its own marks as O.
-Cells seenBy(const Cells& cells, short mark) {
-  if (mark == kMarkO) return cells;
-  Cells swapped = cells;
-  for (short& c : swapped) c = c == kEmpty ? kEmpty : otherMark(c);
-  return swapped;
-}
-
-// The classic computer's cell for `mark` with the random unit `unit`, and whether it drew.
-int classicCell(const Cells& cells, short mark, double unit, bool* drew) {
+// The classic computer's cell for `mark` with the random unit `unit`, by the plain rule on the
+// board, and whether it drew.
+int classicCellOf(const Cells& cells, short mark, double unit, bool* drew) {
   *drew = false;
-  return chooseComputerCell(seenBy(cells, mark), [&] {
+  return referenceClassicCell(cells, mark, [&] {
     *drew = true;
     return unit;
   });
@@ -71,16 +62,19 @@ TEST(ClassicModel, ChoosesTheClassicComputersCellForEitherSideOnEveryKindOfBoard
     for (const Cells& cells : randomBoards(60, marks, random)) {
       for (const short mark : {kMarkX, kMarkO}) {
         bool drew = false;
-        const int expected = classicCell(cells, mark, 0.5, &drew);
+        const int expected = classicCellOf(cells, mark, 0.5, &drew);
         const CellBits mine = bitsOf(cells, mark);
         const CellBits theirs = bitsOf(cells, otherMark(mark));
-        const int chosen = classicChosenCell(mine, theirs);
-        // The same from the summary of the lines, with the sides in either order there.
-        EXPECT_EQ(classicChosenCell(summarizeLines(mine, theirs), 0, bitsOf(cells, kEmpty)),
+        const int chosen = classicChosenCell({mine, theirs}, Side::X);
+        // The same from the summary of the lines, with its marks summed up as X's or as O's.
+        EXPECT_EQ(classicChosenCell(summarizeLines(mine, theirs), Side::X, bitsOf(cells, kEmpty)),
                   chosen);
-        EXPECT_EQ(classicChosenCell(summarizeLines(theirs, mine), 1, bitsOf(cells, kEmpty)),
+        EXPECT_EQ(classicChosenCell(summarizeLines(theirs, mine), Side::O, bitsOf(cells, kEmpty)),
                   chosen);
         SCOPED_TRACE(testing::Message() << marks << " marks, for " << (mark == kMarkX ? 'X' : 'O'));
+        // The game's computer plays by the same rule, its draw included.
+        const Side side = mark == kMarkX ? Side::X : Side::O;
+        EXPECT_EQ(classicCell(cells, side, [] { return 0.5; }), expected);
         if (drew) {
           EXPECT_EQ(chosen, 0) << "the classic computer drew a random cell";
         } else {
@@ -117,14 +111,14 @@ TEST(ClassicModel, RandomChancesAreTheClassicDrawsStartCellAndItsWrap) {
     for (int k = 0, placed = 0; k < kCellCount && placed < wanted; ++k) {
       if (cells[order[k]] != kEmpty) continue;
       cells[order[k]] = k % 2 == 0 ? kMarkX : kMarkO;
-      classicCell(cells, kMarkO, 0.5, &drew);
+      classicCellOf(cells, kMarkO, 0.5, &drew);
       if (drew) {
         ++placed;
       } else {
         cells[order[k]] = kEmpty;
       }
     }
-    classicCell(cells, kMarkO, 0.5, &drew);
+    classicCellOf(cells, kMarkO, 0.5, &drew);
     ASSERT_TRUE(drew);
     const ClassicChances chances = classicRandomChances(bitsOf(cells, kEmpty));
     std::array<int, kCellCount + 1> expected{};
@@ -136,7 +130,7 @@ TEST(ClassicModel, RandomChancesAreTheClassicDrawsStartCellAndItsWrap) {
     EXPECT_EQ(sum, kClassicChanceParts);
     std::array<int, kCellCount + 1> landed{};
     for (int part = 0; part < kClassicChanceParts; ++part) {
-      ++landed[classicCell(cells, kMarkO, (part + 0.5) / kClassicChanceParts, &drew)];
+      ++landed[classicCellOf(cells, kMarkO, (part + 0.5) / kClassicChanceParts, &drew)];
     }
     EXPECT_EQ(landed, expected) << "board " << b;
     boardsWrapped += cells[kCellCount] != kEmpty;
@@ -170,7 +164,7 @@ double referenceResult(Cells& cells, short chooser, short toMove, int pliesLeft)
     double sum = 0;
     for (int part = 0; part < kClassicChanceParts; ++part) {
       bool drew = false;
-      const int cell = classicCell(cells, toMove, (part + 0.5) / kClassicChanceParts, &drew);
+      const int cell = classicCellOf(cells, toMove, (part + 0.5) / kClassicChanceParts, &drew);
       if (!drew) return after(cell);
       sum += after(cell);
     }
@@ -189,7 +183,7 @@ TEST(ClassicReplySearch, WeighsEveryPlayAsAnExpectimaxOfTheClassicRepliesDoes) {
   for (const int empty : {2, 3, 4, 5, 6}) {
     for (Cells cells : randomBoards(12, kCellCount - empty, random)) {
       const short chooser = (kCellCount - empty) % 2 == 0 ? kMarkX : kMarkO;
-      const int side = chooser == kMarkX ? kSearchSideX : kSearchSideO;
+      const Side side = chooser == kMarkX ? Side::X : Side::O;
       std::vector<int> plays;
       for (int c = 1; c <= kCellCount; ++c) {
         if (cells[c] == kEmpty) plays.push_back(c);
@@ -223,7 +217,7 @@ const Cells kTwoEqualPlays =
     board({1, 4, 6, 7, 8, 9, 13, 16, 17, 21, 22, 23}, {2, 10, 12, 14, 18, 19, 20, 24, 25, 26, 27});
 
 TEST(ClassicReplySearch, TakesTheEqualPlayThatTheClassicReplyLosesTo) {
-  const SearchPosition position = positionOfBoard(kTwoEqualPlays, kSearchSideO, 4);
+  const SearchPosition position = positionOfBoard(kTwoEqualPlays, Side::O, 4);
   GameSearch game(12);
   const SearchResult best = game.bestPlay(position, SearchLimits{});
   ASSERT_TRUE(best.exact);
@@ -240,7 +234,7 @@ TEST(ClassicReplySearch, TakesTheEqualPlayThatTheClassicReplyLosesTo) {
     EXPECT_TRUE(result.exact);
   }
   EXPECT_EQ(replies.bestPlay(position, {3}, 0).value, 0);
-  EXPECT_EQ(chooseStrongCell(kTwoEqualPlays, kTurnO, 4), 11);
+  EXPECT_EQ(chooseStrongCell(kTwoEqualPlays, Side::O, 4), 11);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/evaluation.h"
-#include "core/search_position.h"
-#include "core/search_table.h"
+#include "engine/evaluation.h"
+#include "engine/search_position.h"
+#include "engine/search_table.h"
 
 namespace terno {
 
@@ -79,7 +79,7 @@ class GameSearch {
 
   SearchTable table_;
   std::array<CellBits, 2> marks_{};
-  int side_ = 0;
+  Side side_ = Side::X;
   int plies_ = 0;
   int markCount_ = 0;
   std::array<std::uint64_t, 48> hashes_{};

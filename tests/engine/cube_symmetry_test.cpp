@@ -1,6 +1,6 @@
 // The cube's 48 symmetries and the canonical form that the search's table is keyed on.
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 namespace terno {
 namespace {
@@ -83,14 +83,14 @@ TEST(CanonicalForm, EveryImageHasTheSameFormAndTheKeyOfTheSearchTable) {
   GameSearch search(4);
   for (const FormCase& c : cases) {
     const std::uint64_t form = canonicalForm(c.marks);
-    const std::uint64_t tableKey = search.tableKeyOf({{c.marks.x, c.marks.o}, 1, 5});
+    const std::uint64_t tableKey = search.tableKeyOf({{c.marks.x, c.marks.o}, Side::O, 5});
     std::set<std::uint64_t> images;
     for (int s = 0; s < kSymmetryCount; ++s) {
       const MarkBits image = symmetricMarks(s, c.marks);
       images.insert((std::uint64_t{image.o} << kCellCount) | image.x);
       EXPECT_EQ(canonicalForm(image), form) << c.name << ", symmetry " << s;
       if (std::popcount(c.marks.x | c.marks.o) <= kMarksWithImages) {
-        EXPECT_EQ(search.tableKeyOf({{image.x, image.o}, 1, 5}), tableKey)
+        EXPECT_EQ(search.tableKeyOf({{image.x, image.o}, Side::O, 5}), tableKey)
             << c.name << ", symmetry " << s;
       }
     }
@@ -113,15 +113,15 @@ TEST(CanonicalForm, BoardsThatAreNoImagesOfEachOtherDiffer) {
   GameSearch search(4);
   for (const MarkBits& board : boards) {
     forms.insert(canonicalForm(board));
-    keys.insert(search.tableKeyOf({{board.x, board.o}, 0, 20}));
+    keys.insert(search.tableKeyOf({{board.x, board.o}, Side::X, 20}));
   }
   EXPECT_EQ(forms.size(), boards.size());
   EXPECT_EQ(keys.size(), boards.size());
   const MarkBits board = marksOf({1}, {14});
-  EXPECT_NE(search.tableKeyOf({{board.x, board.o}, 0, 20}),
-            search.tableKeyOf({{board.x, board.o}, 1, 20}));
-  EXPECT_NE(search.tableKeyOf({{board.x, board.o}, 0, 20}),
-            search.tableKeyOf({{board.x, board.o}, 0, 19}));
+  EXPECT_NE(search.tableKeyOf({{board.x, board.o}, Side::X, 20}),
+            search.tableKeyOf({{board.x, board.o}, Side::O, 20}));
+  EXPECT_NE(search.tableKeyOf({{board.x, board.o}, Side::X, 20}),
+            search.tableKeyOf({{board.x, board.o}, Side::X, 19}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "console/fence.h"
 
-#include "core/search_table.h"
+#include "engine/search_table.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // ClassicReplySearch: the strong computer's second look at the plays its GameSearch found
 // equally good. It weighs each by the game's result if the other side answers every play by
-// the classic rule (core/classic_model.h), its random cells weighed by their chances: the
+// the classic rule (engine/classic_model.h), its random cells weighed by their chances: the
 // plays stay the best against any reply, and among them it takes the one that does best
 // against a player who answers as the classic computer does, one play ahead.
 //
@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/evaluation.h"
-#include "core/search_position.h"
-#include "core/search_table.h"
+#include "engine/evaluation.h"
+#include "engine/search_position.h"
+#include "engine/search_table.h"
 
 namespace terno {
 
@@ -64,12 +64,12 @@ class ClassicReplySearch {
 
   SearchTable table_;
   std::array<CellBits, 2> marks_{};
-  // The lines of the board as it stands, by search side, and as they stood before each play,
+  // The lines of the board as it stands, and as they stood before each play,
   // by the plays that were left.
   LineSummary summary_;
   std::array<LineSummary, kCellCount + 1> saved_{};
-  int side_ = 0;
-  int chooser_ = 0;
+  Side side_ = Side::X;
+  Side chooser_ = Side::X;
   int plies_ = 0;
   int lead_ = 0;  // the chooser's lines less the other side's
   std::uint64_t effort_ = 0;

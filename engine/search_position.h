@@ -9,27 +9,27 @@
 // other side will: lines already completed are behind both sides and change nothing.
 
 #include <array>
+#include <vector>
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
 
 namespace terno {
 
-// The search's own side numbers, used as indices.
-inline constexpr int kSearchSideX = 0;
-inline constexpr int kSearchSideO = 1;
-
 struct SearchPosition {
-  std::array<CellBits, 2> marks{};  // by search side
-  int sideToMove = kSearchSideX;
+  std::array<CellBits, 2> marks{};  // by sideIndex: X's, then O's
+  Side sideToMove = Side::X;
   int pliesLeft = 0;
+  CellBits marksOf(Side side) const { return marks[sideIndex(side)]; }
   friend bool operator==(const SearchPosition&, const SearchPosition&) = default;
 };
 
 // The lines of the line table as bit sets, and for every cell the pairs of cells that complete
-// a line with it.
+// a line with it, in table order, with the numbers of those lines. Every count of the lines a
+// play completes, the search's and the game's, reads them.
 struct LineMasks {
   std::array<CellBits, kLineCount> lines{};
   std::array<std::array<CellBits, 13>, kCellCount + 1> pairs{};
+  std::array<std::array<int, 13>, kCellCount + 1> pairLines{};
   std::array<int, kCellCount + 1> pairCount{};
 };
 
@@ -39,6 +39,7 @@ constexpr LineMasks buildLineMasks() {
     const std::array<int, 3> cells = lineCells(line);
     masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
     for (const int cell : cells) {
+      masks.pairLines[cell][masks.pairCount[cell]] = line;
       masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
     }
   }
@@ -61,6 +62,9 @@ inline int linesCompletedBy(CellBits own, int cell) {
   return lines;
 }
 
+// The same lines by their numbers (1..49), in table order: the lines the game scores for a play.
+std::vector<int> linesCompletedAt(CellBits own, int cell);
+
 // Every line that the marks fill, counted once.
 int completedLines(CellBits own);
 
@@ -73,9 +77,11 @@ inline CellBits emptyCells(const SearchPosition& position) {
 // threats, hindering the other side's open lines and keeping its own open. Filled cells get 0.
 std::array<int, kCellCount + 1> playPromises(CellBits own, CellBits theirs);
 
-// The position of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO).
-SearchPosition positionOfBoard(const std::array<short, kCellCount + 1>& cells, int sideToMove,
-                               int pliesLeft);
+// The marks of the game's board (cells 1..27 holding kEmpty, kMarkX or kMarkO), by sideIndex.
+std::array<CellBits, 2> marksOfBoard(const Board& cells);
+
+// The position of the game's board.
+SearchPosition positionOfBoard(const Board& cells, Side sideToMove, int pliesLeft);
 
 // The position after the side to move has played the empty cell.
 SearchPosition afterPlay(const SearchPosition& position, int cell);

@@ -14,29 +14,30 @@
 #include <array>
 #include <cstdint>
 
-#include "core/cube_symmetry.h"
+#include "engine/cube_symmetry.h"
+#include "model/side.h"
 
 namespace terno {
 
 // Values are whole lines times this, so that an estimate can say "half a line".
 inline constexpr int kValuePerLine = 64;
 
-// The open lines of two sides, numbered 0 and 1 here.
+// The open lines of both sides, each array by sideIndex: X's, then O's.
 struct LineSummary {
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};  // lines a cell completes
   std::array<CellBits, 2> threatCells{};
   std::array<int, 2> singles{};  // open lines with one mark
 };
 
-LineSummary summarizeLines(CellBits side0, CellBits side1);
+LineSummary summarizeLines(CellBits marksX, CellBits marksO);
 
-// The summary after side (0 or 1) marks the empty cell; side0 and side1 are the marks before.
-void addMark(LineSummary& summary, CellBits side0, CellBits side1, int side, int cell);
+// The summary after the side marks the empty cell; marksX and marksO are the marks before.
+void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, int cell);
 
-// The estimate for side toMove (0 or 1), which is to move with pliesLeft > 0 plays left.
-int evaluateSummary(const LineSummary& summary, int toMove, int pliesLeft);
+// The estimate for the side toMove, which is to move with pliesLeft > 0 plays left.
+int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft);
 
-// The same from the marks: mine are the side to move's.
-int evaluatePosition(CellBits mine, CellBits theirs, int pliesLeft);
+// The same from the marks, by sideIndex.
+int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft);
 
 }  // namespace terno

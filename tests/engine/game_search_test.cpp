@@ -1,9 +1,9 @@
 // The strong computer's search on small positions whose answers are known: a plain minimax
-// written here, with the game's own scoring of a play (linesCompletedAt), decides every
+// written here, with a plain count of the lines a play completes, decides every
 // position of up to about ten empty cells, and the search must give the same value and a play
 // that reaches it.
 
-#include "core/game_search.h"
+#include "engine/game_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "core/line_scoring.h"
-#include "core/strong_opponent.h"
-#include "unit/search_boards.h"
+#include "engine/strong_choice.h"
+#include "search_boards.h"
 
 namespace terno {
 namespace {
@@ -27,15 +26,11 @@ int referenceValue(Cells& cells, short mark, int pliesLeft) {
   for (int cell = 1; cell <= kCellCount; ++cell) {
     if (cells[cell] != kEmpty) continue;
     cells[cell] = mark;
-    const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
+    const int gain = referenceLinesAt(cells, cell);
     best = std::max(best, gain - referenceValue(cells, other, pliesLeft - 1));
     cells[cell] = kEmpty;
   }
   return best == -1000 ? 0 : best;
-}
-
-short markOfSide(int side) {
-  return side == kSearchSideX ? kMarkX : kMarkO;
 }
 
 // Boards filled at random, X and O in turn, leaving `empty` cells, the side to move the one
@@ -67,8 +62,8 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
   const ReferenceCase& c = GetParam();
   GameSearch search(16);
   for (Cells cells : randomBoards(c.boards, c.empty, 1000 + c.empty * 10 + c.pliesLeft)) {
-    const int side = (kCellCount - c.empty) % 2 == 0 ? kSearchSideX : kSearchSideO;
-    const short mark = markOfSide(side);
+    const Side side = (kCellCount - c.empty) % 2 == 0 ? Side::X : Side::O;
+    const short mark = markOf(side);
     const int expected = referenceValue(cells, mark, c.pliesLeft);
     const SearchPosition position = positionOfBoard(cells, side, c.pliesLeft);
 
@@ -81,8 +76,7 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     // The strong computer's own search, with its table and budget, reaches the end here, and
     // every play it counts as equal, the one chosen against the classic replies among them,
     // reaches the value.
-    const StrongChoice choice =
-        strongChoice(cells, side == kSearchSideX ? kTurnX : kTurnO, c.pliesLeft);
+    const StrongChoice choice = strongChoice(cells, side, c.pliesLeft);
     const SearchResult& result = choice.search;
     ASSERT_TRUE(result.exact);
     EXPECT_EQ(result.value, expected * kValuePerLine);
@@ -93,8 +87,8 @@ TEST_P(AgainstReferenceMinimax, ExactValueAndAPlayThatReachesIt) {
     for (const int cell : result.equalPlays) {
       ASSERT_EQ(cells[cell], kEmpty);
       cells[cell] = mark;
-      const int gain = static_cast<int>(linesCompletedAt(cells, cell).size());
-      EXPECT_EQ(gain - referenceValue(cells, markOfSide(1 - side), c.pliesLeft - 1), expected)
+      const int gain = referenceLinesAt(cells, cell);
+      EXPECT_EQ(gain - referenceValue(cells, markOf(opponentOf(side)), c.pliesLeft - 1), expected)
           << "the play " << cell << " does not reach the value";
       cells[cell] = kEmpty;
     }
@@ -119,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ChoiceCase {
   const char* name;
   Cells cells;
-  short turn;
+  Side turn;
   int pliesLeft;
   int expected;
 };
@@ -141,11 +135,11 @@ const Cells kTwoLineBlock = board({7, 8, 14, 19, 20, 21}, {2, 10, 13, 18, 26});
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, StrongChoiceOf,
-    testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, kTurnO, 2, 6},
-                    ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, kTurnO, 18, 9},
-                    ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, kTurnO, 2, 9},
-                    ChoiceCase{"BlockInFour", kTwoLineBlock, kTurnO, 4, 9},
-                    ChoiceCase{"BlockFillTheCube", kTwoLineBlock, kTurnO, 16, 9}),
+    testing::Values(ChoiceCase{"DoubleLineInTwoPlays", kDoubleLine, Side::O, 2, 6},
+                    ChoiceCase{"OnlyDoubleLineFillTheCube", kOnlyDoubleLine, Side::O, 18, 9},
+                    ChoiceCase{"BlockInTwoPlays", kTwoLineBlock, Side::O, 2, 9},
+                    ChoiceCase{"BlockInFour", kTwoLineBlock, Side::O, 4, 9},
+                    ChoiceCase{"BlockFillTheCube", kTwoLineBlock, Side::O, 16, 9}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST(StrongChoiceOf, ShortGamesAgreeWithTheReference) {
@@ -158,8 +152,8 @@ TEST(StrongChoiceOf, ShortGamesAgreeWithTheReference) {
 
 TEST(StrongChoiceOf, SameAnswerEveryTimeAndNoMoreWorkThanItsBudget) {
   const Cells cells = board({14}, {});
-  const StrongChoice firstChoice = strongChoice(cells, kTurnO, 26);
-  const StrongChoice againChoice = strongChoice(cells, kTurnO, 26);
+  const StrongChoice firstChoice = strongChoice(cells, Side::O, 26);
+  const StrongChoice againChoice = strongChoice(cells, Side::O, 26);
   const SearchResult& first = firstChoice.search;
   const SearchResult& again = againChoice.search;
   EXPECT_EQ(firstChoice.cell, againChoice.cell);
