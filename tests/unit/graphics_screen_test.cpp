@@ -280,15 +280,14 @@ TEST_F(GraphicsScreenTest, GameScreenShowsOnlyTheCountsAboveZero) {
 
 TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage) {
   state.turn = kTurnO;
-  state.highlightedSide = kTurnX;
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, kTurnO);
+  EXPECT_EQ(screen.highlightedSide(), Side::O);
   const GraphicsBits markerOnO = snapshot();
 
   state.turn = kTurnX;
   screen.clearGameScreen();
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, kTurnX);
+  EXPECT_EQ(screen.highlightedSide(), Side::X);
   const GraphicsBits markerOnX = snapshot();
 
   // The two pictures differ exactly by the two bands over the headings.
@@ -299,11 +298,11 @@ TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage)
   EXPECT_EQ(differences(markerOnX, markerOnO).size(), (49u + 48u) * 13);
 
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, kTurnO);
+  EXPECT_EQ(screen.highlightedSide(), Side::O);
   EXPECT_TRUE(pageMatches(markerOnO));
   EXPECT_EQ(page().drawMode(), kModeDraw);
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, kTurnX);
+  EXPECT_EQ(screen.highlightedSide(), Side::X);
   EXPECT_TRUE(pageMatches(markerOnX));
 }
 
@@ -313,7 +312,7 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
     screen.clearGameScreen();
     screen.drawGameScreen();
     screen.removeTurnHighlight();
-    EXPECT_EQ(state.highlightedSide, side);
+    EXPECT_EQ(screen.highlightedSide(), side == kTurnX ? Side::X : Side::O);
     // The two letters and the line between the columns, and not a pixel of a band.
     SparePage divider;
     divider.line(106, 44, 106, 122);
@@ -327,7 +326,7 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
 
 TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
   screen.showStatus("Box Occupied", std::string_view("Choose Again"));
-  EXPECT_EQ(state.statusShown, 1);
+  EXPECT_TRUE(screen.statusShown());
   EXPECT_TRUE(showsTexts(bits(), {{36, 322, "Box Occupied"}, {36, 336, "Choose Again"}}));
 
   // A first text alone leaves the second line standing, and a shorter text the longer's tail.
@@ -335,7 +334,7 @@ TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
   EXPECT_TRUE(showsTexts(bits(), {{36, 322, "X'S TURNpied"}, {36, 336, "Choose Again"}}));
 
   screen.clearStatus();
-  EXPECT_EQ(state.statusShown, 0);
+  EXPECT_FALSE(screen.statusShown());
   EXPECT_TRUE(litPixels(bits()).empty());
 }
 
