@@ -2,7 +2,6 @@
 
 #include "core/pointer_moves.h"
 
-
 namespace terno {
 
 PointerMove takePointerMove(RunContext& run) {

@@ -220,9 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kVariationFillCube,
                     {charKey('2'), kDownKey, kEnterKey, kEnterKey, kEnterKey}},
         // The timed variation kept, its game time from 180 to 90 seconds.
-        AbandonCase{"Timed",
-                    kVariationTimed,
-                    {charKey('2'), kEnterKey, kDownKey, kEnterKey, kEnterKey}},
+        AbandonCase{
+            "Timed", kVariationTimed, {charKey('2'), kEnterKey, kDownKey, kEnterKey, kEnterKey}},
         // Limited plays kept, from 10 plays to 8.
         AbandonCase{"LimitedPlays",
                     kVariationLimitedPlays,

@@ -172,19 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, EscapeMenuResult,
     testing::Values(
         EscapeOutcome{"HelpMenu", {charKey('1'), charKey('3')}, MenuResult::kKeepPlaying},
-        EscapeOutcome{"VariationsKept", {charKey('2'), kEnterKey, kEnterKey},
-                      MenuResult::kKeepPlaying},
+        EscapeOutcome{
+            "VariationsKept", {charKey('2'), kEnterKey, kEnterKey}, MenuResult::kKeepPlaying},
         // Fill the cube to the timed variation: a new game.
-        EscapeOutcome{"AnotherVariation", {charKey('2'), kDownKey, kEnterKey, kEnterKey, kEnterKey},
+        EscapeOutcome{"AnotherVariation",
+                      {charKey('2'), kDownKey, kEnterKey, kEnterKey, kEnterKey},
                       MenuResult::kNewGame},
         // Player vs Computer to Player vs Player: a new match.
         EscapeOutcome{"AnotherOpponent",
                       {charKey('2'), kUpKey, kUpKey, kUpKey, kEnterKey, kEnterKey},
                       MenuResult::kNewMatch},
-        EscapeOutcome{"AnotherMatchLength", {charKey('2'), kEnterKey, kDownKey, kEnterKey},
+        EscapeOutcome{"AnotherMatchLength",
+                      {charKey('2'), kEnterKey, kDownKey, kEnterKey},
                       MenuResult::kNewMatch},
-        EscapeOutcome{"VariablesForm", {charKey('3'), charKey('0'), kEnterKey},
-                      MenuResult::kKeepPlaying},
+        EscapeOutcome{
+            "VariablesForm", {charKey('3'), charKey('0'), kEnterKey}, MenuResult::kKeepPlaying},
         EscapeOutcome{"ReturnToTheGame", {charKey('4')}, MenuResult::kKeepPlaying},
         EscapeOutcome{"ExitToDos", {charKey('5')}, MenuResult::kQuit}),
     [](const auto& info) { return std::string(info.param.name); });

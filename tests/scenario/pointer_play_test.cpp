@@ -176,7 +176,9 @@ TEST_P(PointerPlay, APressTakesTheCursorToItsCellWithOneClickAndASecondPlacesThe
         EXPECT_EQ(state.cursorCell, 14);
       })
       .keys("z")
-      .check([&] { EXPECT_FALSE(session.screen->statusShown()) << "one unrecognised key after the move"; });
+      .check([&] {
+        EXPECT_FALSE(session.screen->statusShown()) << "one unrecognised key after the move";
+      });
   run();
 }
 

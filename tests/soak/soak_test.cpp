@@ -134,7 +134,9 @@ bool inMenus(HeadlessHost& host) {
   return host.display().mode == DisplayMode::kText && host.cellAt(1, 2).character == 0xC9;
 }
 
-Side sideOf(short turn) { return turn == kTurnX ? Side::X : Side::O; }
+Side sideOf(short turn) {
+  return turn == kTurnX ? Side::X : Side::O;
+}
 
 // What the shared records and the screen may hold at a key poll; the first fault found, or
 // nothing.
