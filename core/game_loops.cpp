@@ -28,26 +28,26 @@ void announceTurn(RunContext& run) {
 
 // A person's turn. The highlight moves on only after the play and its lines, so that during
 // the line presentation it still marks the side that played.
-void takePersonTurn(RunContext& run, Side side) {
+MenuResult takePersonTurn(RunContext& run, Side side) {
   GameState& state = run.state;
-  playerMove(run);
-  if (state.requestPending()) return;
+  const MenuResult decided = playerMove(run);
+  if (decided != MenuResult::kKeepPlaying) return decided;
   if (run.settings.gameVariation == kVariationTimed &&
       (state.moveTimedOut == 1 || state.gameTimeExpired == 1)) {
-    return;  // no mark was placed
+    return decided;  // no mark was placed
   }
   scoreLines(run, side);
   run.screen.swapTurnHighlight();
+  return decided;
 }
 
-void takeTurn(RunContext& run) {
-  if (run.state.turn == Side::X || versusPlayer(run)) {
-    takePersonTurn(run, run.state.turn);
-    return;
-  }
+// One turn of either side; what the menus asked for during it, if a person's.
+[[nodiscard]] MenuResult takeTurn(RunContext& run) {
+  if (run.state.turn == Side::X || versusPlayer(run)) return takePersonTurn(run, run.state.turn);
   computerMove(run);
   scoreLines(run, Side::O);
   run.screen.swapTurnHighlight();
+  return MenuResult::kKeepPlaying;
 }
 
 // After 26 plays one cell is left; it goes to the side to move, which is the side that
@@ -68,24 +68,25 @@ void playLastCell(RunContext& run) {
 
 }  // namespace
 
-void runFillCubeGame(RunContext& run) {
+MenuResult runFillCubeGame(RunContext& run) {
   GameState& state = run.state;
   constexpr short kPlaysBeforeLast = kCellCount - 1;
   state.moveNumber = 1;
   announceStarter(run);
   for (;;) {
-    takeTurn(run);
-    if (state.requestPending()) return;
+    if (const MenuResult decided = takeTurn(run); decided != MenuResult::kKeepPlaying) {
+      return decided;
+    }
     toggleTurn(state);
     if (versusPlayer(run) && state.moveNumber != kPlaysBeforeLast) announceTurn(run);
     ++state.moveNumber;
     if (state.moveNumber > kPlaysBeforeLast) break;
   }
   playLastCell(run);
-  finishGame(run);
+  return finishGame(run);
 }
 
-void runTimedGame(RunContext& run) {
+MenuResult runTimedGame(RunContext& run) {
   GameState& state = run.state;
   const GameSettings& settings = run.settings;
   state.secondsLeftX = settings.gameSeconds;
@@ -97,16 +98,16 @@ void runTimedGame(RunContext& run) {
   announceStarter(run);
   for (;;) {
     state.moveSecondsLeft = settings.moveSeconds;
-    takeTurn(run);
+    const MenuResult decided = takeTurn(run);
     // A message no key removed, as when the move ran out of time.
-    if (state.statusShown == 1) run.screen.clearStatus();
-    if (state.requestPending()) return;
+    if (run.screen.statusShown()) run.screen.clearStatus();
+    if (decided != MenuResult::kKeepPlaying) return decided;
     if (state.gameTimeExpired == 1) {
       run.screen.showTimeExpired();
       run.screen.clearClockPanel();
-      finishGame(run);
+      const MenuResult next = finishGame(run);
       state.gameTimeExpired = 0;
-      return;
+      return next;
     }
     if (state.moveTimedOut == 0) {
       ++state.moveNumber;
@@ -120,18 +121,19 @@ void runTimedGame(RunContext& run) {
     if (state.moveNumber > kCellCount) break;
   }
   run.screen.clearClockPanel();
-  finishGame(run);
+  return finishGame(run);
 }
 
-void runLimitedPlaysGame(RunContext& run) {
+MenuResult runLimitedPlaysGame(RunContext& run) {
   GameState& state = run.state;
   const short plays = run.settings.playsPerPlayer;
   run.screen.showPlaysPanel(plays);
   state.moveNumber = 1;
   announceStarter(run);
   for (;;) {
-    takeTurn(run);
-    if (state.requestPending()) return;
+    if (const MenuResult decided = takeTurn(run); decided != MenuResult::kKeepPlaying) {
+      return decided;
+    }
     toggleTurn(state);
     if (versusPlayer(run) && state.moveNumber != 2 * plays) announceTurn(run);
     ++state.moveNumber;
@@ -140,7 +142,7 @@ void runLimitedPlaysGame(RunContext& run) {
     if (state.moveNumber > 2 * plays) break;
   }
   run.screen.clearPlaysPanel();
-  finishGame(run);
+  return finishGame(run);
 }
 
 }  // namespace terno

@@ -24,14 +24,13 @@ void startUp(RunContext& run) {
   console.setColor(15, 0, 0);
 
   if (run.edition == Edition::kGraphics) {
-    run.menus.showTitleScreen();
+    // The key that ends the title goes no further.
+    static_cast<void>(run.menus.showTitleScreen());
   } else {
     run.menus.loadFirstHelpPage();
   }
-  run.menus.runVariationsMenu();
   // The first game starts whatever the menus asked for.
-  run.state.newGameRequested = 0;
-  run.state.newMatchRequested = 0;
+  static_cast<void>(run.menus.runVariationsMenu());
 
   run.screen.enterGameScreen();
   run.screen.drawIntro([&run](int step) { run.sound.playOpeningNote(step); });
@@ -47,17 +46,14 @@ void chooseStarter(RunContext& run) {
   }
 }
 
-void playGame(RunContext& run) {
+MenuResult playGame(RunContext& run) {
   switch (run.settings.gameVariation) {
     case kVariationTimed:
-      runTimedGame(run);
-      break;
+      return runTimedGame(run);
     case kVariationLimitedPlays:
-      runLimitedPlaysGame(run);
-      break;
+      return runLimitedPlaysGame(run);
     default:
-      runFillCubeGame(run);
-      break;
+      return runFillCubeGame(run);
   }
 }
 
@@ -66,14 +62,12 @@ void runMainLoop(RunContext& run) {
   for (;;) {
     chooseStarter(run);
     run.screen.drawGameScreen();
-    playGame(run);
-    if (!state.requestPending()) continue;
+    const MenuResult decided = playGame(run);
+    if (decided == MenuResult::kKeepPlaying) continue;
     // An abandoned game has no result: its counters are dropped with the board.
-    if (state.newMatchRequested == 1) clearMatch(state);
+    if (decided == MenuResult::kNewMatch) clearMatch(state);
     clearBoard(state);
     run.screen.clearGameScreen();
-    state.newGameRequested = 0;
-    state.newMatchRequested = 0;
   }
 }
 

@@ -16,7 +16,8 @@ void startUp(RunContext& run);
 
 void chooseStarter(RunContext& run);
 
-// Plays one game by the variation in force; returns when it is over or abandoned.
-void playGame(RunContext& run);
+// Plays one game by the variation in force; returns when it is over or abandoned, with what
+// the menus asked for (kKeepPlaying when it was played out and the next game asked for).
+[[nodiscard]] MenuResult playGame(RunContext& run);
 
 }  // namespace terno

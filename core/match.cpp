@@ -18,7 +18,7 @@ GameResult decideResult(int linesX, int linesO) {
   return linesO > linesX ? GameResult::kResultO : GameResult::kResultX;
 }
 
-void finishGame(RunContext& run) {
+MenuResult finishGame(RunContext& run) {
   GameState& state = run.state;
   EditionScreen& screen = run.screen;
 
@@ -56,26 +56,30 @@ void finishGame(RunContext& run) {
   // The finished game stays on the screen; only the stored game is cleared.
   clearBoard(state);
   state.awaitingStart = 1;
-  waitForStart(run);
+  const MenuResult decided = waitForStart(run);
   state.awaitingStart = 0;
   screen.clearGameScreen();
+  return decided;
 }
 
-void waitForStart(RunContext& run) {
-  GameState& state = run.state;
+namespace {
+
+// A key at the prompt; a press of the pointer anywhere on the finished game is S.
+std::string pollStartKey(RunContext& run) {
+  const std::string key = run.console.pollKey();
+  return key == game_key::kPointer ? std::string("S") : key;
+}
+
+}  // namespace
+
+MenuResult waitForStart(RunContext& run) {
   for (;;) {
-    state.lastKey = run.console.pollKey();
+    const std::string key = pollStartKey(run);
     run.screen.animateResultFrame();
     run.console.emptyLoop(run.settings.speed);
-    if (state.lastKey.empty()) continue;
-    // A press of the pointer anywhere on the finished game is S.
-    if (state.lastKey == game_key::kPointer) state.lastKey = "S";
-    const std::string& key = state.lastKey;
-    if (game_key::opensMenus(key)) {
-      openMenusFromGame(run);
-      return;
-    }
-    if (key == "S" || key == "s") return;
+    if (key.empty()) continue;
+    if (game_key::opensMenus(key)) return openMenusFromGame(run, key);
+    if (key == "S" || key == "s") return MenuResult::kKeepPlaying;
   }
 }
 

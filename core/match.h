@@ -12,8 +12,9 @@ GameResult decideResult(int linesX, int linesO);
 void playGameOverTune(RunContext& run);
 
 // The end of a game that was played out: result, counters, match, the cleared board and the
-// prompt. Returns when the next game is asked for (S, or back from a menu opened at the prompt).
-void finishGame(RunContext& run);
-void waitForStart(RunContext& run);
+// prompt. Returns when the next game is asked for (S, or back from a menu opened at the prompt),
+// with what the menus asked for (kKeepPlaying after S).
+[[nodiscard]] MenuResult finishGame(RunContext& run);
+[[nodiscard]] MenuResult waitForStart(RunContext& run);
 
 }  // namespace terno

@@ -12,23 +12,24 @@ void setGameFunctionKeys(Console& console) {
   }
 }
 
-void openMenusFromGame(RunContext& run) {
-  GameState& state = run.state;
+MenuResult openMenusFromGame(RunContext& run, std::string_view key) {
+  const GameState& state = run.state;
   EditionScreen& screen = run.screen;
 
   screen.leaveGameScreen();
-  const std::string& key = state.lastKey;
+  MenuResult decided = MenuResult::kKeepPlaying;
   if (key == game_key::kHelpMenu) {
     run.menus.runHelpMenu();
   } else if (key == game_key::kHelpPages) {
     run.menus.showPagesOneAndTwo();
   } else {
-    run.menus.runEscapeMenu();
+    decided = run.menus.runEscapeMenu();
   }
+  if (decided == MenuResult::kQuit) run.console.exitToSystem();
   screen.enterGameScreen();
 
-  if (state.requestPending()) return;
-  if (state.awaitingStart == 1) return;  // the prompt ends and a fresh game begins
+  if (decided != MenuResult::kKeepPlaying) return decided;
+  if (state.awaitingStart == 1) return decided;  // the prompt ends and a fresh game begins
 
   screen.drawGameScreen();
   for (int cell = 1; cell <= kCellCount; ++cell) {
@@ -41,6 +42,7 @@ void openMenusFromGame(RunContext& run) {
   } else if (run.settings.gameVariation == kVariationLimitedPlays) {
     screen.showPlaysPanel(run.settings.playsPerPlayer - (state.moveNumber - 1) / 2);
   }
+  return decided;
 }
 
 }  // namespace terno

@@ -23,6 +23,28 @@ short markOfPerson(const RunContext& run) {
   return secondPerson ? kMarkO : kMarkX;
 }
 
+// One poll of the keys during a move. A press of the pointer is answered here: on the
+// cursor's cell it is the key Enter, on another cell the cursor has gone there, off the board
+// it is no key at all.
+struct MovePoll {
+  std::string key;           // the key to act on; empty when there is none
+  bool idle = false;         // nothing came: the pass waits
+  bool cursorMoved = false;  // the pointer took the cursor to another cell
+};
+
+MovePoll pollMoveKey(RunContext& run) {
+  MovePoll poll;
+  poll.key = run.console.pollKey();
+  if (poll.key.empty()) {
+    poll.idle = true;
+  } else if (poll.key == game_key::kPointer) {
+    const PointerMove pointer = takePointerMove(run);
+    poll.key = pointer == PointerMove::kPlace ? std::string(game_key::kEnter) : std::string();
+    poll.cursorMoved = pointer == PointerMove::kCursorMoved;
+  }
+  return poll;
+}
+
 }  // namespace
 
 MoveKey classifyMoveKey(std::string_view key) {
@@ -86,7 +108,7 @@ void centreCursor(RunContext& run) {
   run.sound.playCursorClick();
 }
 
-void playerMove(RunContext& run) {
+MenuResult playerMove(RunContext& run) {
   GameState& state = run.state;
   EditionScreen& screen = run.screen;
   const bool timed = run.settings.gameVariation == kVariationTimed;
@@ -106,26 +128,23 @@ void playerMove(RunContext& run) {
     }
     if (timed) {
       tickClocks(run);
-      if (state.moveTimedOut == 1 || state.gameTimeExpired == 1) return;
+      if (state.moveTimedOut == 1 || state.gameTimeExpired == 1) return MenuResult::kKeepPlaying;
     }
 
-    state.lastKey = run.console.pollKey();
-    if (state.lastKey.empty()) {
+    const MovePoll poll = pollMoveKey(run);
+    if (poll.idle) {
       run.console.waitPollPass();
       continue;
     }
-    if (state.lastKey == game_key::kPointer) {
-      const PointerMove pointer = takePointerMove(run);
-      if (pointer == PointerMove::kNone) continue;
-      if (pointer == PointerMove::kCursorMoved) {
-        badKeyCount = 0;
-        blinkCount = 0;
-        continue;
-      }
+    if (poll.cursorMoved) {
+      badKeyCount = 0;
+      blinkCount = 0;
+      continue;
     }
-    if (state.statusShown == 1) screen.clearStatus();
+    if (poll.key.empty()) continue;
+    if (screen.statusShown()) screen.clearStatus();
 
-    MoveKey key = classifyMoveKey(state.lastKey);
+    MoveKey key = classifyMoveKey(poll.key);
     if (key.action == MoveKeyAction::kHint && !run.options.hints)
       key.action = MoveKeyAction::kUnrecognised;
     switch (key.action) {
@@ -140,7 +159,7 @@ void playerMove(RunContext& run) {
         state.cells[cell] = mark;
         run.sound.playMarkCue(mark == kMarkO ? Side::O : Side::X);
         screen.showCursor();
-        return;
+        return MenuResult::kKeepPlaying;
       }
       case MoveKeyAction::kUnrecognised:
         ++badKeyCount;
@@ -159,8 +178,8 @@ void playerMove(RunContext& run) {
         } else if (key.action == MoveKeyAction::kCentre) {
           centreCursor(run);
         } else {
-          openMenusFromGame(run);
-          if (state.requestPending()) return;
+          const MenuResult decided = openMenusFromGame(run, poll.key);
+          if (decided != MenuResult::kKeepPlaying) return decided;
         }
         screen.showCursor();
         blinkCount = 0;

@@ -31,8 +31,9 @@ void centreCursor(RunContext& run);
 
 // With the hints option, ? walks the cursor to the cell the strong computer would play for the
 // side to move, as the computer's own walk does, and leaves the play to the person.
-// Polls until the person has placed a mark at the cursor, a menu has raised a request flag, or
-// (timed games) the move or the game clock has run out.
-void playerMove(RunContext& run);
+// Polls until the person has placed a mark at the cursor, the menus have asked for a new game
+// or match, or (timed games) the move or the game clock has run out. Returns what the menus
+// asked for, kKeepPlaying in the other cases.
+MenuResult playerMove(RunContext& run);
 
 }  // namespace terno

@@ -2,22 +2,16 @@
 
 #include "core/pointer_moves.h"
 
-#include "model/game_keys.h"
-
 namespace terno {
 
 PointerMove takePointerMove(RunContext& run) {
-  GameState& state = run.state;
   EditionScreen& screen = run.screen;
   const std::optional<PointerPress> press = run.console.pointerPress();
   const std::optional<int> cell = press ? screen.boardCellAt(*press) : std::nullopt;
   if (!cell) return PointerMove::kNone;
-  if (*cell == state.cursorCell) {
-    state.lastKey = std::string(game_key::kEnter);
-    return PointerMove::kPlace;
-  }
+  if (*cell == run.state.cursorCell) return PointerMove::kPlace;
   // As a cursor key does: the message goes, the cursor moves and is shown at once.
-  if (state.statusShown == 1) screen.clearStatus();
+  if (screen.statusShown()) screen.clearStatus();
   if (screen.cursorShown()) screen.hideCursor();
   moveCursorTo(run, *cell);
   screen.showCursor();

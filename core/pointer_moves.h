@@ -12,11 +12,11 @@ namespace terno {
 enum class PointerMove {
   kNone,         // off the board: nothing happened
   kCursorMoved,  // the cursor stands on the pressed cell, shown
-  kPlace,        // on the cursor's cell: lastKey is now Enter, for the move to answer
+  kPlace,        // on the cursor's cell: nothing happened yet; the move answers it as Enter
 };
 
-// For the move's loop, when lastKey is game_key::kPointer.
-PointerMove takePointerMove(RunContext& run);
+// For the move's key reading, when the key polled is game_key::kPointer.
+[[nodiscard]] PointerMove takePointerMove(RunContext& run);
 
 // Puts the cursor on a cell, clicking once however far it went. Neither hides nor shows it.
 void moveCursorTo(RunContext& run, int cell);

@@ -106,7 +106,7 @@ std::string blanks(int count) {
 }  // namespace
 
 GraphicsEditionScreen::GraphicsEditionScreen(Console& console, const GameSettings& settings,
-                                             GameState& state)
+                                             const GameState& state)
     : console_(console), settings_(settings), state_(state), page_(console.display()) {}
 
 void GraphicsEditionScreen::enterGameScreen() {
@@ -159,7 +159,7 @@ void GraphicsEditionScreen::drawGameScreen() {
 
   const Side side = state_.turn;
   invertTurnMarker(side);
-  state_.highlightedSide = side;
+  highlightedSide_ = side;
 }
 
 // --- The board's cells -------------------------------------------------------------------
@@ -241,13 +241,13 @@ void GraphicsEditionScreen::showStatus(std::string_view first,
                                        std::optional<std::string_view> second) {
   page_.drawText(36, 322, first);
   if (second) page_.drawText(36, 336, *second);
-  state_.statusShown = 1;
+  statusShown_ = true;
 }
 
 void GraphicsEditionScreen::clearStatus() {
   page_.drawText(36, 322, blanks(13));
   page_.drawText(36, 336, blanks(13));
-  state_.statusShown = 0;
+  statusShown_ = false;
 }
 
 // --- Scoreboard --------------------------------------------------------------------------
@@ -319,11 +319,11 @@ void GraphicsEditionScreen::swapTurnHighlight() {
   // Exactly one column carries the marker, so inverting both moves it across.
   invertTurnMarker(Side::X);
   invertTurnMarker(Side::O);
-  state_.highlightedSide = opponentOf(state_.highlightedSide);
+  highlightedSide_ = opponentOf(highlightedSide_);
 }
 
 void GraphicsEditionScreen::removeTurnHighlight() {
-  invertTurnMarker(state_.highlightedSide);
+  invertTurnMarker(highlightedSide_);
 }
 
 // --- Variation panel ---------------------------------------------------------------------

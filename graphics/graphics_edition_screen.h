@@ -14,7 +14,7 @@ namespace terno {
 
 class GraphicsEditionScreen final : public EditionScreen {
  public:
-  GraphicsEditionScreen(Console& console, const GameSettings& settings, GameState& state);
+  GraphicsEditionScreen(Console& console, const GameSettings& settings, const GameState& state);
 
   void enterGameScreen() override;
   void leaveGameScreen() override;
@@ -72,7 +72,7 @@ class GraphicsEditionScreen final : public EditionScreen {
 
   Console& console_;
   const GameSettings& settings_;
-  GameState& state_;
+  const GameState& state_;
   GraphicsPage page_;
   int waitingPhase_ = 1;
 };

@@ -11,19 +11,20 @@
 namespace terno {
 namespace {
 
-[[noreturn]] void exitToDos(MenuContext& menu) {
+// The screen the program leaves behind.
+MenuResult exitToDos(MenuContext& menu) {
   Console& console = menu.console;
   console.clearScreen();
   if (menu.graphics()) {
     console.setPrintPosition(1, 1);
     console.setTextCursor(true, 12, 13);
   }
-  console.exitToSystem();
+  return MenuResult::kQuit;
 }
 
 }  // namespace
 
-void runEscapeMenu(MenuContext& menu, HelpPages& pages) {
+MenuResult runEscapeMenu(MenuContext& menu, HelpPages& pages) {
   Console& console = menu.console;
   console.clearScreen();
   setDigitFunctionKeys(console, 5);
@@ -42,12 +43,13 @@ void runEscapeMenu(MenuContext& menu, HelpPages& pages) {
   if (digit == "1") {
     runHelpMenu(menu, pages);
   } else if (digit == "2") {
-    runVariationsMenu(menu, pages);
+    return runVariationsMenu(menu, pages);
   } else if (digit == "3") {
     runVariablesScreen(menu);
   } else if (digit == "5") {
-    exitToDos(menu);
+    return exitToDos(menu);
   }
+  return MenuResult::kKeepPlaying;
 }
 
 }  // namespace terno

@@ -4,11 +4,13 @@
 
 #include "menus/help_pages.h"
 #include "menus/menu_context.h"
+#include "menus/menu_result.h"
 
 namespace terno {
 
-// Returns after items 1 to 4 (once the chosen screen has been used); item 5 ends the program
-// through exitToSystem.
-void runEscapeMenu(MenuContext& menu, HelpPages& pages);
+// Returns once the chosen screen has been used: what the game variations asked for after item
+// 2, to keep playing after items 1, 3 and 4. Item 5 clears the screen for the way out and
+// answers kQuit; the caller ends the program.
+MenuResult runEscapeMenu(MenuContext& menu, HelpPages& pages);
 
 }  // namespace terno

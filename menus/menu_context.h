@@ -1,7 +1,8 @@
 #pragma once
-// What every text-screen menu works with: the console it draws on, the settings and state it
-// changes, the speaker for the error tone, and which edition it runs in (the graphics edition
-// colours its menus, the text edition keeps one colour).
+// What every text-screen menu works with: the console it draws on, the settings it changes, the
+// speaker for the error tone, and which edition it runs in (the graphics edition colours its
+// menus, the text edition keeps one colour). The game's state is not among them: the menus
+// answer the game with what they decided (MenuResult) and never write its record.
 
 #include "console/console.h"
 #include "model/game_state.h"
@@ -12,7 +13,6 @@ namespace terno {
 struct MenuContext {
   Console& console;
   GameSettings& settings;
-  GameState& state;
   Speaker& speaker;
   Edition edition;
 

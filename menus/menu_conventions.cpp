@@ -55,7 +55,6 @@ std::string waitMenuKey(MenuContext& menu) {
     menu.console.waitPollPass();
     key = menu.console.pollKey();
   }
-  menu.state.lastKey = key;
   return key;
 }
 
@@ -106,7 +105,6 @@ std::string readMenuDigit(MenuContext& menu, int promptRow, const std::vector<in
       const std::optional<int> item = menuItemAt(console.pointerPress(), itemRows);
       if (!item) continue;
       key = std::string(1, static_cast<char>('0' + *item));
-      menu.state.lastKey = key;
     }
     console.setPrintPosition(promptRow, 48);
     console.printText(std::string(1, echoOf(key)));
@@ -152,7 +150,6 @@ ChoiceMenuResult runChoiceMenu(MenuContext& menu, const std::vector<int>& choice
         continue;
       }
       key = std::string(game_key::kEnter);
-      menu.state.lastKey = key;
     }
     if (key == game_key::kEnter || (f1Confirms && key == game_key::kHelpMenu)) {
       if (!menu.graphics()) console.setTextCursor(false, 0, 0);

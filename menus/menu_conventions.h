@@ -38,7 +38,7 @@ void printArrowKeysInstruction(MenuContext& menu, int row, int column, std::stri
 // is written without ending the line, so the screen never scrolls.
 void drawMenuFrame(MenuContext& menu);
 
-// Polls until a key comes, stores it in lastKey and returns it. Sleeps between polls.
+// Polls until a key comes and returns it. Sleeps between polls.
 std::string waitMenuKey(MenuContext& menu);
 
 // The error tone and "Incorrect Entry" on row 24; the notice stays until the screen is cleared.

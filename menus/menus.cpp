@@ -11,16 +11,16 @@ namespace terno {
 
 Menus::Menus(MenuContext context) : context_(context) {}
 
-void Menus::showTitleScreen() {
-  terno::showTitleScreen(context_);
+std::string Menus::showTitleScreen() {
+  return terno::showTitleScreen(context_);
 }
 
-void Menus::runVariationsMenu() {
-  terno::runVariationsMenu(context_, pages_);
+MenuResult Menus::runVariationsMenu() {
+  return terno::runVariationsMenu(context_, pages_);
 }
 
-void Menus::runEscapeMenu() {
-  terno::runEscapeMenu(context_, pages_);
+MenuResult Menus::runEscapeMenu() {
+  return terno::runEscapeMenu(context_, pages_);
 }
 
 void Menus::runHelpMenu() {

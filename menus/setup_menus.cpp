@@ -31,11 +31,15 @@ int choiceOf(short value, const short (&values)[3]) {
   return 1;
 }
 
+// The result of confirming a value: a new game or match when it differs from the one in force.
+MenuResult resultOfChange(bool changed, MenuResult invalidates) {
+  return changed ? invalidates : MenuResult::kKeepPlaying;
+}
+
 }  // namespace
 
-void runVariationsMenu(MenuContext& menu, HelpPages& pages) {
+MenuResult runVariationsMenu(MenuContext& menu, HelpPages& pages) {
   GameSettings& settings = menu.settings;
-  GameState& state = menu.state;
 
   startMenuScreen(menu);
   printMenuText(menu, 2, 33, "GAME VARIATIONS", menu_color::kTitle);
@@ -61,18 +65,22 @@ void runVariationsMenu(MenuContext& menu, HelpPages& pages) {
   setMenuColor(menu, 15);
   const short opponent = opponentOfChoice(result.choice);
   const short variation = variationOfChoice(result.choice);
-  if (opponent != settings.opponentMode) state.newMatchRequested = 1;
-  if (variation != settings.gameVariation) state.newGameRequested = 1;
+  MenuResult decided =
+      combine(resultOfChange(opponent != settings.opponentMode, MenuResult::kNewMatch),
+              resultOfChange(variation != settings.gameVariation, MenuResult::kNewGame));
   settings.opponentMode = opponent;
   settings.gameVariation = variation;
 
-  if (settings.gameVariation == kVariationTimed) runGameTimeMenu(menu);
-  if (settings.gameVariation == kVariationLimitedPlays) runMovesMenu(menu);
-  runGamesPerMatchMenu(menu, pages);
+  if (settings.gameVariation == kVariationTimed) decided = combine(decided, runGameTimeMenu(menu));
+  if (settings.gameVariation == kVariationLimitedPlays) {
+    decided = combine(decided, runMovesMenu(menu));
+  }
+  decided = combine(decided, runGamesPerMatchMenu(menu, pages));
   if (!menu.graphics()) menu.console.setTextCursor(false, 0, 0);
+  return decided;
 }
 
-void runGameTimeMenu(MenuContext& menu) {
+MenuResult runGameTimeMenu(MenuContext& menu) {
   static constexpr short kGameSeconds[3] = {180, 90, 45};
   static constexpr short kMoveSeconds[3] = {10, 7, 5};
   GameSettings& settings = menu.settings;
@@ -94,12 +102,14 @@ void runGameTimeMenu(MenuContext& menu) {
                                    choiceOf(settings.gameSeconds, kGameSeconds), false)
                          .choice;
   const auto index = static_cast<std::size_t>(choice - 1);
-  if (kGameSeconds[index] != settings.gameSeconds) menu.state.newGameRequested = 1;
+  const MenuResult decided =
+      resultOfChange(kGameSeconds[index] != settings.gameSeconds, MenuResult::kNewGame);
   settings.gameSeconds = kGameSeconds[index];
   settings.moveSeconds = kMoveSeconds[index];
+  return decided;
 }
 
-void runMovesMenu(MenuContext& menu) {
+MenuResult runMovesMenu(MenuContext& menu) {
   static constexpr short kPlays[3] = {10, 8, 6};
   GameSettings& settings = menu.settings;
 
@@ -115,13 +125,15 @@ void runMovesMenu(MenuContext& menu) {
                                    choiceOf(settings.playsPerPlayer, kPlays), false)
                          .choice;
   const short plays = kPlays[static_cast<std::size_t>(choice - 1)];
-  if (plays != settings.playsPerPlayer) menu.state.newGameRequested = 1;
+  const MenuResult decided = resultOfChange(plays != settings.playsPerPlayer, MenuResult::kNewGame);
   settings.playsPerPlayer = plays;
+  return decided;
 }
 
-void runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages) {
+MenuResult runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages) {
   static constexpr short kGames[3] = {5, 7, 10};
   GameSettings& settings = menu.settings;
+  MenuResult decided = MenuResult::kKeepPlaying;
 
   for (;;) {
     startMenuScreen(menu);
@@ -137,12 +149,13 @@ void runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages) {
     const ChoiceMenuResult result = runChoiceMenu(menu, kLimitRows, kLimitMarkerColumn,
                                                   choiceOf(settings.gamesToWin, kGames), true);
     const short games = kGames[static_cast<std::size_t>(result.choice - 1)];
-    if (games != settings.gamesToWin) menu.state.newMatchRequested = 1;
+    decided = combine(decided, resultOfChange(games != settings.gamesToWin, MenuResult::kNewMatch));
     settings.gamesToWin = games;
     if (result.key != game_key::kHelpMenu) break;
     pages.showRulesPage();
   }
   setMenuColor(menu, 15);
+  return decided;
 }
 
 }  // namespace terno

@@ -3,20 +3,21 @@
 // variation in one list of six), then the game-time menu after the timed variation or the
 // level-of-moves menu after the limited-plays variation, then the games-per-match menu.
 //
-// Each menu shows the choice in force, stores the confirmed one, and raises newGameRequested
-// or newMatchRequested when the change invalidates the game or the match; a raised flag stays
-// raised even if a later menu of the same run brings the old value back.
+// Each menu shows the choice in force, stores the confirmed one, and answers a new game or a
+// new match when the change invalidates the game or the match; the sequence answers the most
+// any of its menus asked for, even if a later menu brings the old value back.
 
 #include "menus/help_pages.h"
 #include "menus/menu_context.h"
+#include "menus/menu_result.h"
 
 namespace terno {
 
-void runVariationsMenu(MenuContext& menu, HelpPages& pages);
-void runGameTimeMenu(MenuContext& menu);
-void runMovesMenu(MenuContext& menu);
+MenuResult runVariationsMenu(MenuContext& menu, HelpPages& pages);
+MenuResult runGameTimeMenu(MenuContext& menu);
+MenuResult runMovesMenu(MenuContext& menu);
 // F1 confirms as well and then shows the rules page of the variation now in force.
-void runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages);
+MenuResult runGamesPerMatchMenu(MenuContext& menu, HelpPages& pages);
 
 // The variations menu's choice 1..6 for a setting, and back.
 inline int variationChoice(short opponentMode, short gameVariation) {

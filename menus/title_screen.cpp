@@ -145,7 +145,7 @@ void stepTitleMarquee(Console& console, int& marqueePhase) {
   marqueePhase = marqueePhase % 4 + 1;
 }
 
-void showTitleScreen(MenuContext& menu) {
+std::string showTitleScreen(MenuContext& menu) {
   Console& console = menu.console;
   console.setColor(15, 0);
   console.clearScreen();
@@ -186,16 +186,14 @@ void showTitleScreen(MenuContext& menu) {
     SecondWatch tick(console);
     for (;;) {
       const std::string key = console.pollKey();
-      if (!key.empty()) {
-        menu.state.lastKey = key;
-        return;
-      }
+      if (!key.empty()) return key;
       if (tick.came()) break;
       marquee.stepIfDue(console);
       console.waitPollPass();
       marquee.passed(kPollPass);
     }
   }
+  return {};
 }
 
 }  // namespace terno

@@ -11,9 +11,9 @@
 namespace terno {
 
 // Draws the title, animates it and returns when its time is up or a key came in its last
-// phase; that key is stored in lastKey and goes no further. Leaves the drawing on the screen
-// and the colours at 15 on 0.
-void showTitleScreen(MenuContext& menu);
+// phase. Returns that key, which goes no further, or nothing when the time ran out. Leaves the
+// drawing on the screen and the colours at 15 on 0.
+std::string showTitleScreen(MenuContext& menu);
 
 // Draws the arrow pattern of marqueePhase (1..4) on both arrow rows of row 17, left and right
 // of the credits panel, and advances the phase, after 4 back to 1.

@@ -46,10 +46,7 @@ std::string waitFieldKey(MenuContext& menu) {
   for (;;) {
     const std::string key = waitMenuKey(menu);
     if (key != game_key::kPointer) return key;
-    if (menuItemAt(menu.console.pointerPress(), {kBottomRow})) {
-      menu.state.lastKey = std::string(game_key::kEnter);
-      return menu.state.lastKey;
-    }
+    if (menuItemAt(menu.console.pointerPress(), {kBottomRow})) return std::string(game_key::kEnter);
   }
 }
 

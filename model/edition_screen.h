@@ -4,8 +4,8 @@
 // The core never draws; it says what happened ("a mark in cell 5", "O's turn") and the edition
 // decides how it looks. The text edition draws characters on the 80 x 25 screen, the graphics
 // edition lines and glyphs on the graphics page. Both read the shared GameState where an
-// operation needs it (cursorCell, turn, the counters) and write only highlightedSide,
-// statusShown and their own cursor flag.
+// operation needs it (cursorCell, turn, the counters) and never write it: what they show
+// (the cursor, a status message, the turn highlight) they keep here and answer when asked.
 
 #include <array>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/game_state.h"
+#include "model/side.h"
 #include "platform/pointer.h"
 
 namespace terno {
@@ -69,12 +70,22 @@ class EditionScreen {
   // it to make the cursor blink.
   bool cursorShown() const { return cursorShown_; }
 
+  // Whether a status message stands; set by showStatus and clearStatus. A key or a pointer
+  // move during a move removes it, and so does the timed game's turn after a move ran out.
+  bool statusShown() const { return statusShown_; }
+
+  // The side the turn highlight marks: the side to move when the game screen is drawn, the
+  // other one after each swapTurnHighlight.
+  Side highlightedSide() const { return highlightedSide_; }
+
  protected:
   EditionScreen() = default;
   EditionScreen(const EditionScreen&) = delete;
   EditionScreen& operator=(const EditionScreen&) = delete;
 
   bool cursorShown_ = false;
+  bool statusShown_ = false;
+  Side highlightedSide_ = Side::X;
 };
 
 }  // namespace terno

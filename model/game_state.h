@@ -1,6 +1,8 @@
 #pragma once
 // The two records every part of the game shares: the settings chosen in the menus and the
-// state of the match, the game, the turn, the clocks, the cursor and the request flags.
+// state of the match, the game, the turn, the clocks and the cursor. What the menus decide
+// comes back to the game as their results, and what the screens show they keep themselves;
+// neither is left here.
 // Exactly one of each exists for the run; main() creates them and passes them by reference.
 
 #include <array>
@@ -56,7 +58,6 @@ struct GameState {
 
   // Turn and clocks.
   Side turn = Side::X;
-  Side highlightedSide = Side::X;
   short moveNumber = 0;
   short secondsLeftX = 30;
   short secondsLeftO = 30;
@@ -65,14 +66,8 @@ struct GameState {
   short moveTimedOut = 0;
   std::string lastClockText;
 
-  // Flags and the shared input.
-  short newGameRequested = 0;
-  short newMatchRequested = 0;
-  short statusShown = 0;
+  // 1 while the end-of-game prompt waits for the next game to be asked for.
   short awaitingStart = 0;
-  std::string lastKey;
-
-  bool requestPending() const { return newGameRequested == 1 || newMatchRequested == 1; }
 };
 
 // Empties the board, zeroes both line counts and puts the cursor back on the centre cell.

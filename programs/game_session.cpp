@@ -40,7 +40,7 @@ GameSession::GameSession(Edition edition, Host& host, const ScreenFactory& makeS
       speaker(host),
       screen(makeScreen(console, settings, state)),
       sound(speaker, settings),
-      menus(MenuContext{console, settings, state, speaker, edition}),
+      menus(MenuContext{console, settings, speaker, edition}),
       context{edition, settings, state, console, *screen, sound, menus} {}
 
 GameSession::~GameSession() = default;

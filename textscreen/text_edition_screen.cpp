@@ -76,7 +76,7 @@ std::array<std::string, 24> makeScoreLines() {
 }
 
 TextEditionScreen::TextEditionScreen(Console& console, const GameSettings& settings,
-                                     GameState& state)
+                                     const GameState& state)
     : console_(console),
       settings_(settings),
       state_(state),
@@ -165,8 +165,8 @@ void TextEditionScreen::drawScorePart() {
   if (state_.gamesWonX > 0) printAt(16, 11, Console::numberText(state_.gamesWonX));
   if (state_.gamesWonO > 0) printAt(16, 15, Console::numberText(state_.gamesWonO));
   if (state_.catsGames > 0) printAt(16, 20, Console::numberText(state_.catsGames));
-  state_.highlightedSide = state_.turn;
-  if (state_.turn == Side::X) {
+  highlightedSide_ = state_.turn;
+  if (highlightedSide_ == Side::X) {
     printReverse(7, 14, " X ");
   } else {
     printReverse(7, 18, " O ");
@@ -176,13 +176,13 @@ void TextEditionScreen::drawScorePart() {
 void TextEditionScreen::showStatus(std::string_view first, std::optional<std::string_view> second) {
   printAt(23, 12, first);
   if (second) printAt(24, 12, *second);
-  state_.statusShown = 1;
+  statusShown_ = true;
 }
 
 void TextEditionScreen::clearStatus() {
   printAt(23, 12, repeat(' ', 13));
   printAt(24, 12, repeat(' ', 13));
-  state_.statusShown = 0;
+  statusShown_ = false;
 }
 
 void TextEditionScreen::showLineCount(Side side, int count) {
@@ -196,8 +196,8 @@ void TextEditionScreen::showLineCount(Side side, int count) {
 }
 
 void TextEditionScreen::swapTurnHighlight() {
-  state_.highlightedSide = opponentOf(state_.highlightedSide);
-  if (state_.highlightedSide == Side::X) {
+  highlightedSide_ = opponentOf(highlightedSide_);
+  if (highlightedSide_ == Side::X) {
     printReverse(7, 14, " X ");
     printAt(7, 18, " O ");
   } else {

@@ -30,7 +30,7 @@ std::array<std::string, 24> makeScoreLines();
 
 class TextEditionScreen final : public EditionScreen {
  public:
-  TextEditionScreen(Console& console, const GameSettings& settings, GameState& state);
+  TextEditionScreen(Console& console, const GameSettings& settings, const GameState& state);
 
   void enterGameScreen() override;
   void leaveGameScreen() override;
@@ -80,7 +80,7 @@ class TextEditionScreen final : public EditionScreen {
 
   Console& console_;
   const GameSettings& settings_;
-  GameState& state_;
+  const GameState& state_;
   const std::array<TextPosition, kCellCount + 1> cellPositions_;
   const std::array<std::string, 24> boardLines_;
   const std::array<std::string, 24> scoreLines_;

@@ -53,7 +53,7 @@ TEST(FillCubeGame, PlayerVersusPlayerAlternatesStartersAndGivesTheLastCellToTheS
       starters.push_back(game.host.textAt(23, 12, 19) + "|" + game.host.textAt(24, 12, 19));
       const int highlightColumn = state.turn == Side::X ? 15 : 19;
       EXPECT_EQ(game.host.cellAt(7, highlightColumn).attribute, makeAttribute(0, 7, false));
-      EXPECT_EQ(state.highlightedSide, state.turn);
+      EXPECT_EQ(game.recording->highlightedSide(), state.turn);
     }
     if (state.awaitingStart == 1 && !wasAtPrompt) {
       // The finished game stands on the screen, but the stored game is already cleared.
@@ -153,44 +153,80 @@ TEST(FillCubeGame, TheComputerTakesTheCentreAfterItsPausesAndAWalkOfThreeSteps) 
   EXPECT_EQ(walk, (std::vector<std::string>{"showCursor 1", "showCursor 10", "showCursor 13",
                                             "showCursor 14", "showCursor 14"}));
   // Against the computer O's play swaps the highlight back to X for the next move.
-  EXPECT_EQ(game.state().highlightedSide, Side::X);
+  EXPECT_EQ(game.recording->highlightedSide(), Side::X);
 }
 
-TEST(FillCubeGame, ARequestFlagFromTheMenusAbandonsTheGameWithoutAResult) {
+// A new game chosen in the escape menu's game variations ends the game in progress, in every
+// variation's loop, without a result: the next game starts on an empty board with the match
+// as it was.
+struct AbandonCase {
+  const char* name;
+  short variation;
+  std::vector<PcKey> menuKeys;  // after Esc: the way through the variations menus
+};
+
+class AbandonedGame : public testing::TestWithParam<AbandonCase> {};
+
+TEST_P(AbandonedGame, ANewGameFromTheEscapeMenuEndsTheVariationsLoopWithoutAResult) {
+  const AbandonCase& param = GetParam();
   GameplaySession game;
   game.settings().opponentMode = kVersusPlayer;
+  game.settings().gameVariation = param.variation;
   game.seatX.plan = cellsFrom(1, 27, 2);
   game.seatO.plan = cellsFrom(2, 26, 2);
-  int polls = 0;
-  bool requested = false;
+  game.leadsBackFromMenus = false;
+  std::vector<PcKey> queued;
+  bool abandoned = false;
   bool checkedRestart = false;
   game.interject = [&]() -> std::optional<PcKey> {
-    GameState& state = game.state();
+    const GameState& state = game.state();
     int marks = 0;
     for (int c = 1; c <= kCellCount; ++c) marks += state.cells[c] != kEmpty;
-    if (!requested && marks == 3) {
-      // What the variations menu does when the variation changes: raise the flag.
-      requested = true;
-      state.newGameRequested = 1;
+    if (!queued.empty()) {
+      const PcKey key = queued.front();
+      queued.erase(queued.begin());
+      return key;
+    }
+    if (!abandoned && marks == 3) {
+      abandoned = true;
+      queued = param.menuKeys;
       return kEscKey;
     }
-    if (requested && !checkedRestart) {
+    if (abandoned && !checkedRestart) {
       checkedRestart = true;
       EXPECT_EQ(marks, 0);
-      EXPECT_EQ(state.newGameRequested, 0);
+      EXPECT_EQ(state.moveNumber, 1);
       EXPECT_EQ(state.gamesWonX + state.gamesWonO + state.catsGames, 0);
       // The same starter as the abandoned game: the match counters did not change.
       EXPECT_EQ(game.host.textAt(23, 12, 19), "X STARTS");
       EXPECT_EQ(countOnScreen(game.host, " X ") + countOnScreen(game.host, " O "), 0);
       throw ScriptFinished{};
     }
-    ++polls;
     return std::nullopt;
   };
   game.runGames(1);
   EXPECT_TRUE(checkedRestart);
   EXPECT_TRUE(game.recording->callsStartingWith("showGameResult").empty());
+  EXPECT_TRUE(game.recording->callsStartingWith("showStartPrompt").empty());
 }
+
+const PcKey kDownKey = scanKey(scan::kDown);
+
+INSTANTIATE_TEST_SUITE_P(
+    Variations, AbandonedGame,
+    testing::Values(
+        // Player vs Player, fill the cube, becomes the timed variation.
+        AbandonCase{"FillTheCube",
+                    kVariationFillCube,
+                    {charKey('2'), kDownKey, kEnterKey, kEnterKey, kEnterKey}},
+        // The timed variation kept, its game time from 180 to 90 seconds.
+        AbandonCase{
+            "Timed", kVariationTimed, {charKey('2'), kEnterKey, kDownKey, kEnterKey, kEnterKey}},
+        // Limited plays kept, from 10 plays to 8.
+        AbandonCase{"LimitedPlays",
+                    kVariationLimitedPlays,
+                    {charKey('2'), kEnterKey, kDownKey, kEnterKey, kEnterKey}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace terno

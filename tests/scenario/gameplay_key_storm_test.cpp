@@ -66,7 +66,8 @@ void checkConsistent(GameplaySession& game, int polls) {
   EXPECT_EQ(state.cursorCell, cellNumber(state.cursorPlane, state.cursorRow, state.cursorColumn));
   if (state.awaitingStart == 0) {
     // At the prompt the highlight marks the winner instead.
-    EXPECT_EQ(state.highlightedSide, state.turn) << "poll " << polls;
+    EXPECT_EQ(game.recording->highlightedSide(), state.turn)
+        << "poll " << polls;
     // The screen shows exactly the stored marks, whatever menus came between.
     for (int cell = 1; cell <= kCellCount; ++cell) {
       const CellPosition p = splitCell(cell);
@@ -79,7 +80,7 @@ void checkConsistent(GameplaySession& game, int polls) {
                                      : "   ")
           << "cell " << cell << " at poll " << polls;
     }
-    if (state.statusShown == 0) {
+    if (!game.recording->statusShown()) {
       EXPECT_EQ(game.host.textAt(23, 12, 24), std::string(13, ' ')) << "poll " << polls;
     }
   }

@@ -56,7 +56,7 @@ TEST(TimedGame, AMoveThatRunsOutIsForfeitedWithItsWarningAndTimeUpAtTheRightTick
       EXPECT_EQ(game.state().moveNumber, 2);  // the forfeited turn placed nothing
       EXPECT_EQ(game.state().moveSecondsLeft, 5);
       EXPECT_EQ(game.state().moveTimedOut, 0);
-      EXPECT_EQ(game.state().highlightedSide, Side::X);
+      EXPECT_EQ(game.recording->highlightedSide(), Side::X);
       EXPECT_EQ(game.host.textAt(21, 13, 15), " 40");
       // "X STARTS" was never blanked by a key; the turn's end blanked it.
       EXPECT_EQ(game.host.textAt(23, 12, 24), std::string(13, ' '));

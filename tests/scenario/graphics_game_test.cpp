@@ -322,7 +322,7 @@ class GraphicsMatch {
     ++movesChecked;
     const GameState& s = state();
     checkVariationPanel();
-    EXPECT_EQ(s.highlightedSide, s.turn);
+    EXPECT_EQ(session.screen->highlightedSide(), s.turn);
     checkCells();
     checkLineTallies(s.linesX, s.linesO, std::nullopt);
     checkTurnMarker(s.turn);

@@ -1,5 +1,6 @@
 // From a game into the menus and back: the game screen left and rebuilt from the state, or not
-// rebuilt when a menu asked for a new game or match, or when the end-of-game prompt waits.
+// rebuilt when a menu asked for a new game or match, or when the end-of-game prompt waits; and
+// what the menus decided, handed to the game.
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,7 @@ struct GameInProgress {
     state.secondsLeftO = 77;
   }
 
-  void openMenus(const std::string& key) {
-    session.state.lastKey = key;
-    openMenusFromGame(session.context);
-  }
+  MenuResult openMenus(const std::string& key) { return openMenusFromGame(session.context, key); }
 
   std::vector<std::string> log() const {
     std::vector<std::string> calls;
@@ -70,13 +68,12 @@ TEST_P(RebuildAfterTheMenus, RestoresMarksInCellOrderTheLineCountsAndThePanel) {
   game.session.settings.gameVariation = GetParam().variation;
   game.session.settings.playsPerPlayer = 8;
   game.host.keys("4");
-  game.openMenus("\x1B");
+  EXPECT_EQ(game.openMenus("\x1B"), MenuResult::kKeepPlaying);
   std::vector<std::string> expected = {"leaveGameScreen", "enterGameScreen",  "drawGameScreen",
                                        "drawMark 3 1",    "drawMark 5 4",     "drawMark 14 4",
                                        "drawMark 27 1",   "showLineCount X 2"};
   if (!GetParam().panel.empty()) expected.push_back(GetParam().panel);
   EXPECT_EQ(game.log(), expected);
-  EXPECT_EQ(game.session.state.newGameRequested + game.session.state.newMatchRequested, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,8 +88,8 @@ TEST(MenusFromGame, TheKeyChoosesTheScreen) {
   {
     GameInProgress game;  // F1: the help menu, whose item 3 goes straight back to the game
     game.host.keys("3");
-    game.openMenus("\xB1");
-    EXPECT_EQ(game.session.state.lastKey, "3");
+    EXPECT_EQ(game.openMenus("\xB1"), MenuResult::kKeepPlaying);
+    EXPECT_TRUE(game.host.scriptDone());
     EXPECT_EQ(game.log().at(2), "drawGameScreen");
   }
   {
@@ -100,7 +97,7 @@ TEST(MenusFromGame, TheKeyChoosesTheScreen) {
     std::vector<std::string> titles;
     game.host.check([&] { titles.push_back(game.host.textAt(2, 10, 70)); }).keys("a");
     game.host.check([&] { titles.push_back(game.host.textAt(2, 10, 70)); }).keys("b");
-    game.openMenus("\xB2");
+    EXPECT_EQ(game.openMenus("\xB2"), MenuResult::kKeepPlaying);
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_NE(titles[0].find("NOUGHTS AND CROSSES"), std::string::npos) << titles[0];
     EXPECT_NE(titles[1].find("KEYS"), std::string::npos) << titles[1];
@@ -112,10 +109,8 @@ TEST(MenusFromGame, ARequestFromTheMenusReturnsWithoutARebuild) {
   GameInProgress game;
   // Escape menu, variations: the timed variation, Beginner, 5 games.
   game.host.keys("2").key(scanKey(scan::kDown)).key(kEnterKey).key(kEnterKey).key(kEnterKey);
-  game.openMenus("\x1B");
+  EXPECT_EQ(game.openMenus("\x1B"), MenuResult::kNewGame);
   EXPECT_EQ(game.log(), (std::vector<std::string>{"leaveGameScreen", "enterGameScreen"}));
-  EXPECT_EQ(game.session.state.newGameRequested, 1);
-  EXPECT_EQ(game.session.state.newMatchRequested, 0);
   EXPECT_EQ(game.session.settings.gameVariation, kVariationTimed);
 }
 
@@ -123,8 +118,18 @@ TEST(MenusFromGame, AtTheEndOfGamePromptNothingIsRebuilt) {
   GameInProgress game;
   game.session.state.awaitingStart = 1;
   game.host.keys("4");
-  game.openMenus("\x1B");
+  EXPECT_EQ(game.openMenus("\x1B"), MenuResult::kKeepPlaying);
   EXPECT_EQ(game.log(), (std::vector<std::string>{"leaveGameScreen", "enterGameScreen"}));
+}
+
+// "5 - Exit to DOS" ends the program on the cleared screen it leaves: the game screen is not
+// entered again, and no loop of the game sees a result it could fail to act on.
+TEST(MenusFromGame, ExitToDosEndsTheProgramThere) {
+  GameInProgress game;
+  game.host.keys("5");
+  EXPECT_THROW(static_cast<void>(game.openMenus("\x1B")), ExitToSystem);
+  EXPECT_EQ(game.log(), std::vector<std::string>{"leaveGameScreen"});
+  EXPECT_EQ(testing_support::trimRight(game.host.textAt(1, 1, 80)), "");
 }
 
 // The same on the text edition's own screen: what stood before the menus stands after them.
@@ -154,8 +159,7 @@ TEST(MenusFromGame, TheTextEditionsScreenComesBackAsItWas) {
 
   host.keys("3");  // the escape menu's item 3, the variables form, then Enter
   host.key(kEnterKey);
-  state.lastKey = "\x1B";
-  openMenusFromGame(session.context);
+  EXPECT_EQ(openMenusFromGame(session.context, "\x1B"), MenuResult::kKeepPlaying);
   EXPECT_TRUE(host.scriptDone());
   EXPECT_EQ(host.display().text.cells, before.cells);
 }

@@ -74,7 +74,7 @@ TEST(HelpPage, TitleCentredBodyFromColumn15PromptOnRow24) {
   });
   run.host.key(kEscKey);  // any key continues, Esc and function keys included
   run.menus.helpPages().showBoxHelpPage();
-  EXPECT_EQ(run.state.lastKey, "\x1B");
+  EXPECT_TRUE(run.host.scriptDone());
 }
 
 TEST(HelpPage, APageLargerThanTheFrameIsShownAsFarAsItFits) {

@@ -106,7 +106,6 @@ TEST(MenusInGame, AnotherVariationRestartsTheGameWithTheSameScoreAndStarter) {
       EXPECT_EQ(game.session.state.gamesWonX + game.session.state.catsGames, 0);
       EXPECT_EQ(game.session.state.turn, Side::O);
       EXPECT_EQ(game.starterShown(), "O STARTS");
-      EXPECT_EQ(game.session.state.newGameRequested + game.session.state.newMatchRequested, 0);
       phase = 2;
       throw ScriptFinished{};
     }

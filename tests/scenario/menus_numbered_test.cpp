@@ -17,8 +17,8 @@ namespace {
 using testing_support::MenuRun;
 using testing_support::readFixture;
 
-void runEscape(MenuRun& run) {
-  runEscapeMenu(run.menu(), run.menus.helpPages());
+MenuResult runEscape(MenuRun& run) {
+  return runEscapeMenu(run.menu(), run.menus.helpPages());
 }
 void runHelp(MenuRun& run) {
   runHelpMenu(run.menu(), run.menus.helpPages());
@@ -39,7 +39,7 @@ TEST(NumberedMenus, ScreensStandAtTheirCells) {
   {
     MenuRun run;
     run.host.check([&] { EXPECT_EQ(run.screen(), readFixture("menus_escape.txt")); }).keys("4");
-    runEscape(run);
+    static_cast<void>(runEscape(run));
   }
   {
     MenuRun run;
@@ -64,7 +64,6 @@ TEST_P(EscapeMenuWrongKey, IsAnIncorrectEntryAndTheMenuWaits) {
   run.host.key(c.key).check([&] {
     EXPECT_EQ(run.host.textAt(24, 33, 47), "Incorrect Entry");
     EXPECT_EQ(run.host.textAt(23, 48, 49), c.echo + " ");
-    EXPECT_EQ(run.state.lastKey.empty(), false);
   });
   // The notice stays while the player tries again; the menu then takes a digit as usual.
   run.host.keys("9").check([&] {
@@ -72,9 +71,9 @@ TEST_P(EscapeMenuWrongKey, IsAnIncorrectEntryAndTheMenuWaits) {
     EXPECT_EQ(run.host.textAt(23, 48, 48), "9");
   });
   run.host.keys("4");
-  runEscape(run);
+  EXPECT_EQ(runEscape(run), MenuResult::kKeepPlaying);
   EXPECT_EQ(run.titles, std::vector<std::string>{"ESCAPE MENU"});
-  EXPECT_EQ(run.state.lastKey, "4");
+  EXPECT_TRUE(run.host.scriptDone());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EscapeMenuWrongKey,
@@ -98,7 +97,7 @@ TEST(NumberedMenus, TheErrorToneSoundsForAWrongEntry) {
       EXPECT_EQ(run.host.tones()[0].length, std::chrono::milliseconds(220)) << "sound " << soundOn;
     });
     run.host.check([&] { run.host.clearTones(); }).keys("4");
-    runEscape(run);
+    static_cast<void>(runEscape(run));
     EXPECT_TRUE(run.host.tones().empty()) << "a digit of the menu sounds nothing";
   }
 }
@@ -106,8 +105,8 @@ TEST(NumberedMenus, TheErrorToneSoundsForAWrongEntry) {
 TEST(NumberedMenus, F4LeavesTheEscapeMenuAndTheGameKeysAreBack) {
   MenuRun run;
   run.host.key(functionKey(4));
-  runEscape(run);
-  EXPECT_EQ(run.state.lastKey, "4");
+  EXPECT_EQ(runEscape(run), MenuResult::kKeepPlaying);
+  EXPECT_TRUE(run.host.scriptDone());
   EXPECT_EQ(functionKeyTexts(run, 10), std::vector<std::string>(kGameFunctionKeys));
 }
 
@@ -118,7 +117,7 @@ TEST(NumberedMenus, F1InTheEscapeMenuOpensTheHelpMenuWhoseItem3GoesBackToTheGame
     EXPECT_EQ(run.host.textAt(24, 33, 47), "Incorrect Entry");  // the help menu has no item 4
   });
   run.host.key(functionKey(3));
-  runEscape(run);
+  static_cast<void>(runEscape(run));
   EXPECT_EQ(run.titles, (std::vector<std::string>{"ESCAPE MENU", "Help Menu"}));
   EXPECT_EQ(functionKeyTexts(run, 10), std::vector<std::string>(kGameFunctionKeys));
 }
@@ -138,25 +137,66 @@ TEST(NumberedMenus, EscapeItems2And3OpenTheSetupMenusAndTheVariablesForm) {
   {
     MenuRun run;
     run.host.keys("2\r\r");  // keeping every choice still shows every menu of the sequence
-    runEscape(run);
+    EXPECT_EQ(runEscape(run), MenuResult::kKeepPlaying);
     EXPECT_EQ(run.titles, (std::vector<std::string>{"ESCAPE MENU", "GAME VARIATIONS",
                                                     "SELECT GAMES PER MATCH"}));
-    EXPECT_EQ(run.state.newGameRequested + run.state.newMatchRequested, 0);
   }
   {
     MenuRun run;
     run.host.keys("3\r");
-    runEscape(run);
+    static_cast<void>(runEscape(run));
     EXPECT_EQ(run.titles, (std::vector<std::string>{"ESCAPE MENU", "CHANGE GAME VARIABLES"}));
   }
 }
+
+// Each way out of the escape menu and what it answers the game, which acts on nothing else.
+struct EscapeOutcome {
+  const char* name;
+  std::vector<PcKey> keys;
+  MenuResult result;
+};
+
+class EscapeMenuResult : public testing::TestWithParam<EscapeOutcome> {};
+
+TEST_P(EscapeMenuResult, IsWhatTheChoiceDecided) {
+  MenuRun run;
+  for (const PcKey& key : GetParam().keys) run.host.key(key);
+  EXPECT_EQ(runEscape(run), GetParam().result);
+  EXPECT_TRUE(run.host.scriptDone());
+}
+
+const PcKey kDownKey = scanKey(scan::kDown);
+const PcKey kUpKey = scanKey(scan::kUp);
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EscapeMenuResult,
+    testing::Values(
+        EscapeOutcome{"HelpMenu", {charKey('1'), charKey('3')}, MenuResult::kKeepPlaying},
+        EscapeOutcome{
+            "VariationsKept", {charKey('2'), kEnterKey, kEnterKey}, MenuResult::kKeepPlaying},
+        // Fill the cube to the timed variation: a new game.
+        EscapeOutcome{"AnotherVariation",
+                      {charKey('2'), kDownKey, kEnterKey, kEnterKey, kEnterKey},
+                      MenuResult::kNewGame},
+        // Player vs Computer to Player vs Player: a new match.
+        EscapeOutcome{"AnotherOpponent",
+                      {charKey('2'), kUpKey, kUpKey, kUpKey, kEnterKey, kEnterKey},
+                      MenuResult::kNewMatch},
+        EscapeOutcome{"AnotherMatchLength",
+                      {charKey('2'), kEnterKey, kDownKey, kEnterKey},
+                      MenuResult::kNewMatch},
+        EscapeOutcome{
+            "VariablesForm", {charKey('3'), charKey('0'), kEnterKey}, MenuResult::kKeepPlaying},
+        EscapeOutcome{"ReturnToTheGame", {charKey('4')}, MenuResult::kKeepPlaying},
+        EscapeOutcome{"ExitToDos", {charKey('5')}, MenuResult::kQuit}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ExitToDos : public testing::TestWithParam<Edition> {};
 
 TEST_P(ExitToDos, Item5LeavesABlankScreen) {
   MenuRun run(GetParam());
   run.host.keys("5");
-  EXPECT_THROW(runEscape(run), ExitToSystem);
+  EXPECT_EQ(runEscape(run), MenuResult::kQuit);
   for (int row = 1; row <= kScreenRows; ++row) {
     EXPECT_EQ(testing_support::trimRight(run.host.textAt(row, 1, kScreenColumns)), "") << row;
   }
@@ -185,7 +225,7 @@ TEST(NumberedMenus, TheGraphicsEditionColoursItsRoles) {
     EXPECT_EQ(run.host.cellAt(24, 32).attribute, makeAttribute(15, 0, false));
   });
   run.host.keys("4");
-  runEscape(run);
+  static_cast<void>(runEscape(run));
 }
 
 TEST(NumberedMenus, TheTextEditionKeepsOneColour) {
@@ -200,7 +240,7 @@ TEST(NumberedMenus, TheTextEditionKeepsOneColour) {
     }
   });
   run.host.keys("4");
-  runEscape(run);
+  static_cast<void>(runEscape(run));
 }
 
 }  // namespace

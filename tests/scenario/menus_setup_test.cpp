@@ -25,8 +25,9 @@ const std::string kGameTime = "SELECT GAME TIME";
 const std::string kMoves = "SELECT LEVEL OF GAME MOVES";
 const std::string kGamesPerMatch = "SELECT GAMES PER MATCH";
 
-void runSequence(MenuRun& run) {
-  runVariationsMenu(run.menu(), run.menus.helpPages());
+// What the sequence answers the game; the screens' tests leave it aside.
+MenuResult runSequence(MenuRun& run) {
+  return runVariationsMenu(run.menu(), run.menus.helpPages());
 }
 
 struct SettingsBefore {
@@ -43,8 +44,14 @@ struct FlagCase {
   std::vector<PcKey> keys;
   std::vector<std::string> titles;  // the menus shown, in order
   short opponentMode, gameVariation, gameSeconds, moveSeconds, playsPerPlayer, gamesToWin;
-  short newGame, newMatch;
+  short newGame, newMatch;  // whether the changes invalidate the game and the match
 };
+
+// A change of the match is a new match, which begins a new game as well.
+MenuResult resultOf(const FlagCase& c) {
+  if (c.newMatch == 1) return MenuResult::kNewMatch;
+  return c.newGame == 1 ? MenuResult::kNewGame : MenuResult::kKeepPlaying;
+}
 
 class RequestFlags : public testing::TestWithParam<FlagCase> {};
 
@@ -57,7 +64,7 @@ TEST_P(RequestFlags, FollowTheChangesMade) {
   run.settings.playsPerPlayer = c.before.playsPerPlayer;
   run.settings.gamesToWin = c.before.gamesToWin;
   for (const PcKey& key : c.keys) run.host.key(key);
-  runSequence(run);
+  EXPECT_EQ(runSequence(run), resultOf(c));
   EXPECT_TRUE(run.host.scriptDone());
   EXPECT_EQ(run.titles, c.titles);
   EXPECT_EQ(run.settings.opponentMode, c.opponentMode);
@@ -66,8 +73,6 @@ TEST_P(RequestFlags, FollowTheChangesMade) {
   EXPECT_EQ(run.settings.moveSeconds, c.moveSeconds);
   EXPECT_EQ(run.settings.playsPerPlayer, c.playsPerPlayer);
   EXPECT_EQ(run.settings.gamesToWin, c.gamesToWin);
-  EXPECT_EQ(run.state.newGameRequested, c.newGame);
-  EXPECT_EQ(run.state.newMatchRequested, c.newMatch);
   EXPECT_FALSE(run.host.display().text.cursor.visible);
 }
 
@@ -250,7 +255,6 @@ TEST(GamesPerMatch, F1StoresTheChoiceShowsTheRulesOfTheNewVariationAndComesBack)
   // Timed, then F1 on Intermediate in the games-per-match menu.
   run.host.key(kDown).key(kEnterKey).key(kEnterKey).key(kDown).key(kF1).check([&] {
     EXPECT_EQ(run.settings.gamesToWin, 7);
-    EXPECT_EQ(run.state.newMatchRequested, 1);
     EXPECT_EQ(run.titles.back(), "RULES: TIMED GAME");
   });
   run.host.keys("x").check([&] {
@@ -260,10 +264,9 @@ TEST(GamesPerMatch, F1StoresTheChoiceShowsTheRulesOfTheNewVariationAndComesBack)
     EXPECT_EQ(run.host.textAt(10, 23, 23), " ");
   });
   run.host.key(kEnterKey);
-  runSequence(run);
+  // The new variation asks for a new game, the new match length for a new match.
+  EXPECT_EQ(runSequence(run), MenuResult::kNewMatch);
   EXPECT_EQ(run.settings.gamesToWin, 7);
-  EXPECT_EQ(run.state.newMatchRequested, 1);
-  EXPECT_EQ(run.state.newGameRequested, 1);
 }
 
 // Each menu's screen, cell by cell, with the marker on the choice in force.
@@ -277,7 +280,7 @@ TEST(SetupMenus, ScreensStandAtTheirCells) {
   run.host.key(kEnterKey).check(
       [&] { EXPECT_EQ(run.screen(), readFixture("menus_games_per_match.txt")); });
   run.host.key(kEnterKey);
-  runSequence(run);
+  static_cast<void>(runSequence(run));
 
   MenuRun moves;
   moves.settings.gameVariation = kVariationLimitedPlays;
@@ -285,7 +288,7 @@ TEST(SetupMenus, ScreensStandAtTheirCells) {
   moves.host.key(kEnterKey).check(
       [&] { EXPECT_EQ(moves.screen(), readFixture("menus_moves.txt")); });
   moves.host.key(kEnterKey).key(kEnterKey);
-  runSequence(moves);
+  static_cast<void>(runSequence(moves));
 }
 
 TEST(SetupMenus, TheMarkerWrapsAndTheBlockCursorStandsOnIt) {
@@ -306,7 +309,7 @@ TEST(SetupMenus, TheMarkerWrapsAndTheBlockCursorStandsOnIt) {
   run.host.key(kDown).check([&] { markerAt(10); });
   run.host.key(kUp).check([&] { markerAt(14); });
   run.host.key(kEnterKey);
-  runSequence(run);
+  static_cast<void>(runSequence(run));
   EXPECT_EQ(run.settings.gamesToWin, 10);
 }
 
@@ -327,7 +330,7 @@ TEST(SetupMenus, TheGraphicsEditionColoursItsRoles) {
     EXPECT_EQ(run.host.cellAt(10, 25).foreground(), 7);  // item text
   });
   run.host.key(kEnterKey);
-  runSequence(run);
+  static_cast<void>(runSequence(run));
   EXPECT_EQ(run.console.currentForeground(), 15);
 }
 

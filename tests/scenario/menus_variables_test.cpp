@@ -38,7 +38,6 @@ TEST_P(VariablesForm, StoresWhatWasTyped) {
   EXPECT_TRUE(run.host.scriptDone());
   EXPECT_EQ(run.settings.soundOn, c.soundOn);
   EXPECT_EQ(run.settings.speed, c.speed);
-  EXPECT_EQ(run.state.newGameRequested + run.state.newMatchRequested, 0);
   EXPECT_FALSE(run.host.display().text.cursor.visible);
 }
 

@@ -154,29 +154,31 @@ TEST_P(PointerPlay, APressTakesTheCursorToItsCellWithOneClickAndASecondPlacesThe
       // X's move begins on O's cell: a press there is Enter on a full cell.
       .press(onCell(27))
       .check([&] {
-        EXPECT_EQ(state.statusShown, 1) << "Box Occupied";
+        EXPECT_TRUE(session.screen->statusShown()) << "Box Occupied";
         EXPECT_EQ(state.turn, Side::X);
       })
       // Beside the board a press is no key: the message stays.
       .press(besideTheBoard())
       .check([&] {
-        EXPECT_EQ(state.statusShown, 1);
+        EXPECT_TRUE(session.screen->statusShown());
         EXPECT_EQ(tonesSinceLastLook(), 0u);
       })
       // Nor does it count between two unrecognised keys: the second still shows the hint.
       .keys("z")
-      .check([&] { EXPECT_EQ(state.statusShown, 0); })
+      .check([&] { EXPECT_FALSE(session.screen->statusShown()); })
       .press(besideTheBoard())
       .keys("z")
-      .check([&] { EXPECT_EQ(state.statusShown, 1) << "For Help, Press ESC"; })
+      .check([&] { EXPECT_TRUE(session.screen->statusShown()) << "For Help, Press ESC"; })
       // A press that moves the cursor is a cursor key: it clears the message and the count.
       .press(onCell(14))
       .check([&] {
-        EXPECT_EQ(state.statusShown, 0);
+        EXPECT_FALSE(session.screen->statusShown());
         EXPECT_EQ(state.cursorCell, 14);
       })
       .keys("z")
-      .check([&] { EXPECT_EQ(state.statusShown, 0) << "one unrecognised key after the move"; });
+      .check([&] {
+        EXPECT_FALSE(session.screen->statusShown()) << "one unrecognised key after the move";
+      });
   run();
 }
 
@@ -218,7 +220,6 @@ TEST_P(PointerPlay, PressesChooseTheItemsOfTheMenusAndTurnTheHelpPages) {
       .press(PointerPress::onText(13, 20))  // "4 - Return to the Game"
       .check([&] {
         EXPECT_EQ(host.display().mode, graphics() ? DisplayMode::kGraphics : DisplayMode::kText);
-        EXPECT_EQ(session.state.newGameRequested, 0);
       });
   run();
 }

@@ -72,16 +72,16 @@ struct TitleRun {
 
   // The virtual time of the n-th change of the time-of-day text.
   HostTime tickAt(int n) const { return seconds(n) - intoSecond; }
-  void show() { showTitleScreen(context); }
+  void show() { endedBy = showTitleScreen(context); }
 
   HostTime intoSecond;
   HeadlessHost headless;
   WatchingHost host{headless};
   Console console{host, {}};
   GameSettings settings = GameSettings::startValues(Edition::kGraphics);
-  GameState state;
   Speaker speaker{host};
-  MenuContext context{console, settings, state, speaker, Edition::kGraphics};
+  MenuContext context{console, settings, speaker, Edition::kGraphics};
+  std::string endedBy;  // the key that ended the title, empty when its time ran out
 };
 
 std::string rowText(const TextScreen& screen, int row, int first, int last) {
@@ -173,7 +173,7 @@ TEST_P(TitleTiming, WithoutAKeyRunsEightTicks) {
   EXPECT_GE(run.host.now(), run.tickAt(8));
   EXPECT_LT(run.host.now(), run.tickAt(8) + kNoticeWithin);
   EXPECT_EQ(run.console.timeOfDay(), "12:00:08");
-  EXPECT_EQ(run.state.lastKey, "");
+  EXPECT_EQ(run.endedBy, "");
 
   // Keys are read only in the last three ticks.
   ASSERT_TRUE(run.host.firstPollAt());
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(StartingIntoTheSecond, TitleTiming, ::testing::Values(0
 TEST(TitleScreen, KeyTypedEarlyEndsItAtTheStartOfTheLastPhase) {
   struct Case {
     PcKey key;
-    std::string lastKey;
+    std::string endedBy;
   };
   for (const Case& c : {Case{charKey('q'), "q"}, Case{kEnterKey, "\r"},
                         Case{scanKey(scan::kUp), std::string{'\0', 'H'}}}) {
@@ -261,7 +261,7 @@ TEST(TitleScreen, KeyTypedEarlyEndsItAtTheStartOfTheLastPhase) {
     run.show();
     EXPECT_GE(run.host.now(), run.tickAt(5));
     EXPECT_LT(run.host.now(), run.tickAt(5) + kNoticeWithin);
-    EXPECT_EQ(run.state.lastKey, c.lastKey);
+    EXPECT_EQ(run.endedBy, c.endedBy);
     // The title took that one key and no other; it goes no further.
     EXPECT_EQ(run.console.pollKey(), "z");
   }
@@ -276,7 +276,7 @@ TEST(TitleScreen, KeyInTheLastPhaseEndsItAtOnce) {
     // The pause starts at the first poll, when the last phase begins.
     EXPECT_EQ(run.host.now(), *run.host.firstPollAt() + milliseconds(afterMs));
     EXPECT_LT(run.host.now(), run.tickAt(8));
-    EXPECT_EQ(run.state.lastKey, "a");
+    EXPECT_EQ(run.endedBy, "a");
     EXPECT_EQ(run.console.pollKey(), "z");
   }
 }
@@ -307,8 +307,7 @@ TEST(TitleScreen, MenusShowItAndItLeavesBrightOnBlack) {
   });
   run.headless.keys("q");
   Menus menus(run.context);
-  menus.showTitleScreen();
-  EXPECT_EQ(run.state.lastKey, "q");
+  EXPECT_EQ(menus.showTitleScreen(), "q");
   EXPECT_EQ(run.console.currentForeground(), 15);
   EXPECT_EQ(run.console.currentBackground(), 0);
 }

@@ -127,8 +127,17 @@ class RandomPlayer {
   int quietPolls_ = 0;
 };
 
-// What the shared records may hold at a key poll; the first fault found, or nothing.
-std::optional<std::string> findFault(const GameSettings& settings, const GameState& state) {
+// Where a key poll finds the program: in a game, or in the menus, whose frame stands on the
+// text screen while it is shown. The menus may change a setting the game's counters depend on
+// (the match length, the variation) and the game acts on it only when they are left.
+bool inMenus(HeadlessHost& host) {
+  return host.display().mode == DisplayMode::kText && host.cellAt(1, 2).character == 0xC9;
+}
+
+// What the shared records and the screen may hold at a key poll; the first fault found, or
+// nothing.
+std::optional<std::string> findFault(const GameSettings& settings, const GameState& state,
+                                     const EditionScreen& screen, bool menusShown) {
   std::string fault;
   const auto in = [](int value, std::initializer_list<int> allowed) {
     for (const int a : allowed) {
@@ -170,19 +179,20 @@ std::optional<std::string> findFault(const GameSettings& settings, const GameSta
   if (state.turn != Side::X && state.turn != Side::O) fault += "turn ";
   // Between moves the turn highlight stands on the side to move; only the end-of-game prompt
   // shows the result there instead.
-  if (state.awaitingStart == 0 && state.highlightedSide != state.turn) fault += "highlightedSide ";
+  if (state.awaitingStart == 0 && screen.highlightedSide() != state.turn) {
+    fault += "highlightedSide ";
+  }
   if (!within(state.secondsLeftX, 0, 180) || !within(state.secondsLeftO, 0, 180)) {
     fault += "secondsLeft ";
   }
   if (!within(state.moveSecondsLeft, 0, 10)) fault += "moveSecondsLeft ";
-  for (const short value : {state.gameTimeExpired, state.moveTimedOut, state.newGameRequested,
-                            state.newMatchRequested, state.statusShown, state.awaitingStart}) {
+  for (const short value : {state.gameTimeExpired, state.moveTimedOut, state.awaitingStart}) {
     if (!flag(value)) fault += "a flag ";
   }
   if (!state.lastClockText.empty() && state.lastClockText.size() != 8) fault += "lastClockText ";
   if (!within(state.catsGames, 0, 32767)) fault += "catsGames ";
-  if (!state.requestPending()) {
-    // A menu change of the match length raises a request first; the counters follow it.
+  if (!menusShown) {
+    // A menu change of the match length is acted on once the menus are left.
     if (!within(state.gamesWonX, 0, settings.gamesToWin)) fault += "gamesWonX ";
     if (!within(state.gamesWonO, 0, settings.gamesToWin)) fault += "gamesWonO ";
     // Turns without a mark happen only when the move clock runs out.
@@ -194,7 +204,8 @@ std::optional<std::string> findFault(const GameSettings& settings, const GameSta
   return "out of range: " + fault;
 }
 
-std::string describe(const GameSettings& settings, const GameState& state) {
+std::string describe(const GameSettings& settings, const GameState& state,
+                     const EditionScreen& screen) {
   std::ostringstream out;
   out << "settings: mode " << settings.opponentMode << ", variation " << settings.gameVariation
       << ", " << settings.gameSeconds << "/" << settings.moveSeconds << " s, plays "
@@ -203,12 +214,11 @@ std::string describe(const GameSettings& settings, const GameState& state) {
   for (int cell = 1; cell <= kCellCount; ++cell) out << ' ' << state.cells[cell];
   out << "\n  lines " << state.linesX << "/" << state.linesO << ", won " << state.gamesWonX << "/"
       << state.gamesWonO << ", cats " << state.catsGames << ", cursor " << state.cursorPlane
-      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn "
-      << sideLetter(state.turn) << ", highlight " << sideLetter(state.highlightedSide)
-      << ", move " << state.moveNumber << ", clocks "
-      << state.secondsLeftX << "/" << state.secondsLeftO << "/" << state.moveSecondsLeft
-      << ", flags " << state.gameTimeExpired << state.moveTimedOut << state.newGameRequested
-      << state.newMatchRequested << state.statusShown << state.awaitingStart << "\n";
+      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn " << sideLetter(state.turn)
+      << ", highlight " << sideLetter(screen.highlightedSide()) << ", move " << state.moveNumber
+      << ", clocks " << state.secondsLeftX << "/" << state.secondsLeftO << "/"
+      << state.moveSecondsLeft << ", flags " << state.gameTimeExpired << state.moveTimedOut
+      << state.awaitingStart << ", status shown " << screen.statusShown() << "\n";
   return out.str();
 }
 
@@ -292,11 +302,12 @@ TEST_P(Soak, RandomKeysKeepTheStateConsistentAndTheMemoryFlat) {
         settings.speed = std::array<short, 5>{0, 0, 0, 1, 3}[player.random()() % 5];
         settings.soundOn = static_cast<short>(player.random()() % 2);
       }
-      if (const std::optional<std::string> fault = findFault(settings, state)) {
+      if (const std::optional<std::string> fault =
+              findFault(settings, state, *session.screen, inMenus(host))) {
         std::ostringstream message;
         message << *fault << "\nafter key " << keys << " of run " << runs + 1 << "; last keys:";
         for (const PcKey key : recentKeys) message << ' ' << keyName(key);
-        message << '\n' << describe(settings, state) << "screen:\n";
+        message << '\n' << describe(settings, state, *session.screen) << "screen:\n";
         for (const std::string& line : host.screenLines()) message << "  |" << line << "|\n";
         throw SoakFault{message.str()};
       }
@@ -335,7 +346,7 @@ TEST_P(Soak, RandomKeysKeepTheStateConsistentAndTheMemoryFlat) {
     } catch (const VirtualTimeLimit&) {
       FAIL() << edition.name << ": the program went on for a virtual month without a key poll"
              << " after key " << keys << "\n"
-             << describe(session.settings, session.state);
+             << describe(session.settings, session.state, *session.screen);
     } catch (const std::exception& error) {
       FAIL() << edition.name << ": the run ended with \"" << error.what() << "\" after key "
              << keys;

@@ -74,13 +74,16 @@ class GameplaySession {
   std::function<std::optional<PcKey>()> interject;
   // When set, takes the place of the seats and the prompt's S altogether.
   std::function<std::optional<PcKey>()> keySource;
+  // Whether a menu opened by the keys of interject or keySource is left at once with the keys
+  // that lead straight back; without it those keys must walk the menus themselves.
+  bool leadsBackFromMenus = true;
 
  private:
   // A key that opens a menu from the game is followed by the keys that lead straight back:
   // "4 - Return to the Game" in the escape menu, "3" in the help menu, a key for each of the
   // two help pages.
   std::optional<PcKey> leadBackFromMenus(std::optional<PcKey> key) {
-    if (!key) return key;
+    if (!key || !leadsBackFromMenus) return key;
     const bool helpMenu = *key == charKey(0xB1) || *key == functionKey(1);
     const bool helpPages = *key == charKey(0xB2) || *key == functionKey(10);
     bool escapeMenu = *key == kEscKey;

@@ -23,7 +23,7 @@ struct MenuRun {
       : console(host, std::move(helpDirectories)),
         settings(GameSettings::startValues(edition)),
         speaker(host),
-        menus(MenuContext{console, settings, state, speaker, edition}) {
+        menus(MenuContext{console, settings, speaker, edition}) {
     setGameFunctionKeys(console);  // as start-up leaves them
     // The titles of the screens in the order they were shown, read whenever a menu asks for a
     // key.

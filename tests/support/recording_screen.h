@@ -76,6 +76,7 @@ class RecordingScreen final : public EditionScreen {
     record("drawIntro", [&stepDone](EditionScreen& s) { s.drawIntro(stepDone); });
   }
   void drawGameScreen() override {
+    highlightedSide_ = state_.turn;
     record("drawGameScreen", [](EditionScreen& s) { s.drawGameScreen(); });
   }
   // A question, not a drawing: answered by the inner screen and not recorded.
@@ -102,10 +103,12 @@ class RecordingScreen final : public EditionScreen {
            [&cells, on](EditionScreen& s) { s.setLineHighlight(cells, on); });
   }
   void showStatus(std::string_view first, std::optional<std::string_view> second) override {
+    statusShown_ = true;
     record("showStatus " + std::string(first) + (second ? "|" + std::string(*second) : ""),
            [=](EditionScreen& s) { s.showStatus(first, second); });
   }
   void clearStatus() override {
+    statusShown_ = false;
     record("clearStatus", [](EditionScreen& s) { s.clearStatus(); });
   }
   void showLineCount(Side side, int count) override {
@@ -113,6 +116,7 @@ class RecordingScreen final : public EditionScreen {
            [=](EditionScreen& s) { s.showLineCount(side, count); });
   }
   void swapTurnHighlight() override {
+    highlightedSide_ = opponentOf(highlightedSide_);
     record("swapTurnHighlight", [](EditionScreen& s) { s.swapTurnHighlight(); });
   }
   void removeTurnHighlight() override {
@@ -197,8 +201,10 @@ class RecordingScreen final : public EditionScreen {
     calls_.push_back({clock_ ? clock_() : HostTime{0}, std::move(call)});
     if (inner_) {
       passOn(*inner_);
-      // The inner screen keeps its own flag; the input loop reads this one.
+      // The inner screen keeps its own flags; the core reads these.
       cursorShown_ = inner_->cursorShown();
+      statusShown_ = inner_->statusShown();
+      highlightedSide_ = inner_->highlightedSide();
     }
     // The log may grow while the observer runs; it gets its own copy of the call.
     if (observer_) observer_(ScreenCall(calls_.back()));

@@ -281,15 +281,14 @@ TEST_F(GraphicsScreenTest, GameScreenShowsOnlyTheCountsAboveZero) {
 
 TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage) {
   state.turn = Side::O;
-  state.highlightedSide = Side::X;
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, Side::O);
+  EXPECT_EQ(screen.highlightedSide(), Side::O);
   const GraphicsBits markerOnO = snapshot();
 
   state.turn = Side::X;
   screen.clearGameScreen();
   screen.drawGameScreen();
-  EXPECT_EQ(state.highlightedSide, Side::X);
+  EXPECT_EQ(screen.highlightedSide(), Side::X);
   const GraphicsBits markerOnX = snapshot();
 
   // The two pictures differ exactly by the two bands over the headings.
@@ -300,11 +299,11 @@ TEST_F(GraphicsScreenTest, TurnMarkerFollowsTurnAndSwappingTwiceRestoresThePage)
   EXPECT_EQ(differences(markerOnX, markerOnO).size(), (49u + 48u) * 13);
 
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, Side::O);
+  EXPECT_EQ(screen.highlightedSide(), Side::O);
   EXPECT_TRUE(pageMatches(markerOnO));
   EXPECT_EQ(page().drawMode(), kModeDraw);
   screen.swapTurnHighlight();
-  EXPECT_EQ(state.highlightedSide, Side::X);
+  EXPECT_EQ(screen.highlightedSide(), Side::X);
   EXPECT_TRUE(pageMatches(markerOnX));
 }
 
@@ -314,7 +313,7 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
     screen.clearGameScreen();
     screen.drawGameScreen();
     screen.removeTurnHighlight();
-    EXPECT_EQ(state.highlightedSide, side);
+    EXPECT_EQ(screen.highlightedSide(), side);
     // The two letters and the line between the columns, and not a pixel of a band.
     SparePage divider;
     divider.line(106, 44, 106, 122);
@@ -328,7 +327,7 @@ TEST_F(GraphicsScreenTest, RemovingTheTurnMarkerLeavesBothHeadingsPlain) {
 
 TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
   screen.showStatus("Box Occupied", std::string_view("Choose Again"));
-  EXPECT_EQ(state.statusShown, 1);
+  EXPECT_TRUE(screen.statusShown());
   EXPECT_TRUE(showsTexts(bits(), {{36, 322, "Box Occupied"}, {36, 336, "Choose Again"}}));
 
   // A first text alone leaves the second line standing, and a shorter text the longer's tail.
@@ -336,7 +335,7 @@ TEST_F(GraphicsScreenTest, StatusLinesShowAndClear) {
   EXPECT_TRUE(showsTexts(bits(), {{36, 322, "X'S TURNpied"}, {36, 336, "Choose Again"}}));
 
   screen.clearStatus();
-  EXPECT_EQ(state.statusShown, 0);
+  EXPECT_FALSE(screen.statusShown());
   EXPECT_TRUE(litPixels(bits()).empty());
 }
 

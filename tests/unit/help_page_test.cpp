@@ -142,7 +142,7 @@ class HelpPagesOnDisk : public testing::Test {
   // What loading the page through the console says, and that it left the buffer empty.
   std::string loadFailure(int page) {
     Console console(host, {directory});
-    MenuContext menu{console, settings, state, speaker, Edition::kText};
+    MenuContext menu{console, settings, speaker, Edition::kText};
     HelpPages pages(menu);
     pages.requestPage(page);
     try {
@@ -158,7 +158,6 @@ class HelpPagesOnDisk : public testing::Test {
   std::filesystem::path directory;
   HeadlessHost host;
   GameSettings settings = GameSettings::startValues(Edition::kText);
-  GameState state;
   Speaker speaker{host};
 };
 
@@ -177,7 +176,7 @@ TEST_F(HelpPagesOnDisk, ARefusedPageLeavesTheBufferAsItWas) {
   write("TERNO1.TXT", helpFile({".ONE", ".first"}));
   write("TERNO2.TXT", helpFile({".TWO", ""}));
   Console console(host, {directory});
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
+  MenuContext menu{console, settings, speaker, Edition::kText};
   HelpPages pages(menu);
   pages.requestPage(1);
   pages.loadHelpPage();
@@ -197,9 +196,8 @@ TEST_P(ShippedHelpPage, LoadsAndFitsTheFrame) {
   HeadlessHost host;
   Console console(host, {std::filesystem::path(TERNO_TEST_DATA) / ".." / ".." / "data"});
   GameSettings settings = GameSettings::startValues(Edition::kText);
-  GameState state;
   Speaker speaker(host);
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
+  MenuContext menu{console, settings, speaker, Edition::kText};
   HelpPages pages(menu);
   pages.requestPage(pageNumber);
   ASSERT_NO_THROW(pages.loadHelpPage());
