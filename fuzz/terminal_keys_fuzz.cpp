@@ -1,17 +1,45 @@
-// Any key code or character a terminal could report: translated or dropped, never a crash.
+// Any bytes a terminal could send, cut into reads anywhere: decoded to keys and mouse reports or
+// dropped, never a crash, never more held than a sequence needs; and every cut of the input
+// gives what the whole gives, a partial sequence at every cut.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 
+namespace {
+
+std::vector<terno::TerminalInput> decodeWhole(std::string_view bytes, bool unicode) {
+  terno::TerminalInputDecoder decoder(unicode);
+  std::vector<terno::TerminalInput> out;
+  decoder.feed(bytes, out);
+  decoder.giveUp(out);
+  return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (std::size_t at = 0; at + 4 <= size; at += 4) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, data + at, 4);
-    terno::translateTerminalKeyCode(static_cast<int>(value));
-    terno::translateTerminalCharacter(static_cast<char32_t>(value));
+  if (size == 0) return 0;
+  const bool unicode = (data[0] & 1) != 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::vector<terno::TerminalInput> whole = decodeWhole(bytes, unicode);
+  for (const terno::TerminalInput& input : whole) {
+    if (input.mouse && (input.mouse->row < 0 || input.mouse->column < 0)) std::abort();
   }
+  // A partial sequence at every cut: two reads give what one gives.
+  for (std::size_t cut = 1; cut < bytes.size() && cut < 256; ++cut) {
+    terno::TerminalInputDecoder decoder(unicode);
+    std::vector<terno::TerminalInput> out;
+    decoder.feed(bytes.substr(0, cut), out);
+    decoder.feed(bytes.substr(cut), out);
+    decoder.giveUp(out);
+    if (out != whole) std::abort();
+  }
+  for (const char byte : bytes) terno::translateKeypadFinal(byte);
   return 0;
 }

@@ -122,7 +122,8 @@ void RealHost::listenForSignals(std::span<const int> moreQuitSignals) {
   signals.insert(signals.end(), moreQuitSignals.begin(), moreQuitSignals.end());
   struct sigaction note {};
   sigemptyset(&note.sa_mask);
-  note.sa_flags = SA_RESTART;
+  // No SA_RESTART: a quit signal ends every wait and every write it interrupts.
+  note.sa_flags = 0;
   note.sa_handler = signal_notes::onQuitSignal;
   for (const int signal : signals) {
     const bool taken =
@@ -189,6 +190,7 @@ std::optional<PcKey> RealHost::readKey() {
 }
 
 void RealHost::queuePointerPress(const PointerPress& press) {
+  if (keys_.size() >= kTypeAhead) return;
   pointerPresses_.push_back({keysRead_ + keys_.size(), press});
   keys_.push_back(kPointerKey);
 }

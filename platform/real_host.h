@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -29,6 +30,11 @@ namespace terno {
 // How far ahead of the clock the game may run in a wait that only a key or its own next change
 // of the screen ends. A waiting menu then wakes the machine once in this time.
 inline constexpr HostTime kRunAheadLimit = std::chrono::seconds(10);
+
+// The keys that wait to be read, at most: the PC's keyboard buffer held as many, and dropped
+// every key typed beyond them. A paste of a megabyte is then read and dropped at the speed of
+// the input, and the key typed after it is answered at once.
+inline constexpr std::size_t kTypeAhead = 16;
 
 class RealHost : public Host {
  public:
@@ -84,11 +90,14 @@ class RealHost : public Host {
   // The start of every pass of a wait: reads what input has come, ends the run with
   // HostShutdown when a quit signal came, and tells whether a key waiting ends the wait.
   bool inputEndsWait(bool wakeOnKey);
-  void queueKey(PcKey key) { keys_.push_back(key); }
-  void queueKeys(const std::vector<PcKey>& keys) {
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  // A key beyond kTypeAhead is dropped.
+  void queueKey(PcKey key) {
+    if (keys_.size() < kTypeAhead) keys_.push_back(key);
   }
-  // A press of the pointer, queued behind the keys that came before it.
+  void queueKeys(const std::vector<PcKey>& keys) {
+    for (const PcKey key : keys) queueKey(key);
+  }
+  // A press of the pointer, queued behind the keys that came before it (dropped like a key).
   void queuePointerPress(const PointerPress& press);
   // Whether an attention signal came since the last call.
   bool takeAttention();

@@ -16,6 +16,7 @@ namespace terno::signal_notes {
 namespace {
 
 std::atomic<int> quitSignalNote{0};
+std::atomic<bool> writingNote{false};
 std::atomic<bool> attentionNote{false};
 int wakePipe[2] = {-1, -1};
 std::atomic<int> wakeWriteFd{-1};
@@ -43,6 +44,28 @@ void wakeTheWait() {
   [[maybe_unused]] const ssize_t written = ::write(fd, &note, 1);
 }
 
+// What a program that changed the terminal must put back on standard output: colours, the
+// cursor, every mouse report mode, the keypad's and cursor keys' application modes, the main
+// screen. Written without blocking: a terminal that reads nothing gets what it takes.
+void putScreenBack() {
+  static const char kReset[] =
+      "\033[0m\033[?25h\033[?1000l\033[?1002l\033[?1006l\033[?1l\033>\033[?1049l\r\n";
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+}  // namespace
+
+void putTerminalBack() {
+  const int fd = faultRestoreFd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &modeForFaults);
+  if (faultResetsScreen != 0) putScreenBack();
+}
+
+namespace {
+
 void onAttentionSignal(int signal) {
   const int savedErrno = errno;
   const int count = handedOnCount.load();
@@ -67,9 +90,29 @@ void onAttentionSignal(int signal) {
 // errno as they found it.
 void onQuitSignal(int signal) {
   const int savedErrno = errno;
-  quitSignalNote = signal;
+  int none = 0;
+  quitSignalNote.compare_exchange_strong(none, signal);  // the first one stands
+  if (writingNote.load()) {
+    // Output that cannot go on (Ctrl+S, a terminal that reads nothing) would hold the program
+    // for ever: the terminal is let go on, given back as far as it takes it, and the program
+    // ends here with the status it would have ended with.
+    if (faultRestoreFd >= 0) restartOutput(faultRestoreFd);
+    putTerminalBack();
+    ::_exit(128 + quitSignalNote.load());
+  }
   wakeTheWait();
   errno = savedErrno;
+}
+
+void restartOutput(int fd) {
+  // TCOON alone undoes only a TCOOFF of the program's own; after one it starts the output
+  // whatever stopped it.
+  ::tcflow(fd, TCOOFF);
+  ::tcflow(fd, TCOON);
+}
+
+void noteWriting(bool writing) {
+  writingNote = writing;
 }
 
 int quitNote() {
@@ -158,12 +201,7 @@ void forgetModeForFaults() {
 
 // Async-signal-safe calls only; then the signal does what it would have done (a core dump).
 void onFaultSignal(int signal) {
-  const int fd = faultRestoreFd;
-  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &modeForFaults);
-  if (faultResetsScreen != 0) {
-    static const char kReset[] = "\033[0m\033[?25h\033[?1000l\033[?1049l\r\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-  }
+  putTerminalBack();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }

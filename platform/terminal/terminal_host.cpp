@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/ending_signals.h"
 #include "platform/signal_notes.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_mouse.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -107,29 +108,88 @@ chtype lineDrawing(std::uint8_t code) {
   }
 }
 
+// The largest terminal the game's screen is drawn in. Curses keeps a few copies of the whole
+// terminal, and coordinates past 32,767 overflow it: beyond this a notice stands instead.
+constexpr int kLargestColumns = 1000;
+constexpr int kLargestRows = 500;
+
+// How long the rest of a key's sequence may take, as curses' Esc delay: ESCDELAY in
+// milliseconds, 25 if it is not set.
+std::chrono::milliseconds escDelay() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text != nullptr) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && value >= 0 && value <= 10'000) {
+      return std::chrono::milliseconds(value);
+    }
+  }
+  return std::chrono::milliseconds(25);
+}
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+// The terminal's size as it says, or 80 x 25 if it says nothing.
+TerminalSize terminalSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return {kScreenRows, kScreenColumns};
+  }
+  return {size.ws_row, size.ws_col};
+}
+
+// The size curses is told, never larger than the largest the game draws in. Curses reads
+// LINES and COLUMNS in place of the terminal's own size whenever it looks again.
+TerminalSize sizeForCurses(TerminalSize size) {
+  const TerminalSize told{std::min(size.rows, kLargestRows), std::min(size.columns, kLargestColumns)};
+  ::setenv("LINES", std::to_string(told.rows).c_str(), 1);
+  ::setenv("COLUMNS", std::to_string(told.columns).c_str(), 1);
+  return told;
+}
+
+// Waits until the terminal takes output or a signal comes; false on a signal. With a limit,
+// false too when the time has passed.
+bool awaitOutputRoom(int wakeFd, const timespec* limit) {
+  pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+  const int ready = ::ppoll(fds, wakeFd >= 0 ? 2 : 1, limit, nullptr);
+  if (ready <= 0) return false;
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw HostShutdown("the terminal went away", 1);
+  }
+  return (fds[0].revents & POLLOUT) != 0;
+}
+
+// A write of curses', which nothing can interrupt: a quit signal meanwhile ends the program in
+// its handler, the terminal given back (signal_notes.h).
+template <typename Write>
+void cursesWrite(Write write) {
+  signal_notes::noteWriting(true);
+  write();
+  signal_notes::noteWriting(false);
+}
+
 }  // namespace
 
 // The ncurses side of the host: the SCREEN, the colour pairs and what was last drawn.
 class TerminalHost::Screen {
  public:
   Screen() {
+    // Curses is never told a size beyond the largest the game draws in, from the start.
+    size_ = terminalSize();
+    sizeForCurses(size_);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal (is TERM set?)");
     set_term(screen_);
-    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // The keypad's own sequences (keypad transmit), which the host decodes itself; curses is
+    // never asked to read.
     keypad(stdscr, TRUE);
-    // Every SS3 keypad sequence is ours to decode, also where the terminal's entry already
-    // names it (xterm's keypad corners): the keypad then types its digits wherever it is used.
-    for (const char finalByte : std::string_view(kKeypadFinals)) {
-      const char sequence[] = {'\033', 'O', finalByte, '\0'};
-      define_key(sequence, 0);
-      define_key(sequence, keypadKeyCode(finalByte));
-    }
-    nodelay(stdscr, TRUE);
     curs_set(0);
     cursorState_ = 0;
     const char* codeset = nl_langinfo(CODESET);
@@ -138,11 +198,10 @@ class TerminalHost::Screen {
       start_color();
       sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
       colours_ = sixteenColours_ || COLOR_PAIRS >= 64;
-      // ncurses ends every update in the colours of pair 0 and starts the next from there. Pair
-      // 0 is made the game's own text colour, bright white on black, so that a cursor blinking
-      // in it costs a character or two instead of two colour changes.
-      if (sixteenColours_) assume_default_colors(kCursesColour[7] + 8, kCursesColour[0]);
+      // Every cell is written in colours of its own, the screen a PC's white on black whatever
+      // the terminal's own colours are: pair 0, the terminal's default, is used for none.
       const int foregrounds = sixteenColours_ ? 16 : 8;
+      ownPairs_ = COLOR_PAIRS > foregrounds * 8;
       for (int fg = 0; fg < foregrounds && colours_; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {
           const int pair = pairOf(fg, bg);
@@ -153,7 +212,9 @@ class TerminalHost::Screen {
         }
       }
     }
-    checkSize();
+    // The rest of a larger terminal, and the notices, black as well.
+    if (colours_) bkgdset(' ' | COLOR_PAIR(pairOf(7, 0)));
+    cursesWrite([this] { checkSize(size_); });
   }
 
   ~Screen() { close(); }
@@ -161,29 +222,67 @@ class TerminalHost::Screen {
   // Where the game's screen stands in the terminal, for the mouse.
   TerminalOrigin origin() const { return {top_, left_}; }
 
+  // Gives the terminal back. Output stopped by Ctrl+S is let go on first, or the last of the
+  // screen and every message after it would wait for the player's Ctrl+Q; a terminal that still
+  // takes nothing (a link that stopped) gets what it takes without waiting, and curses is left
+  // as it stands.
   void close() {
     if (screen_ == nullptr) return;
-    curs_set(1);
-    endwin();
+    signal_notes::restartOutput(STDOUT_FILENO);
+    const timespec moment{0, 200'000'000};
+    if (!awaitOutputRoom(-1, &moment)) {
+      signal_notes::putTerminalBack();
+      screen_ = nullptr;
+      return;
+    }
+    cursesWrite([] {
+      curs_set(1);
+      endwin();
+    });
     delscreen(screen_);
     screen_ = nullptr;
   }
 
+  // Follows a change of the terminal's size, or a return from Ctrl+Z, after which the terminal
+  // must be asked again for the keypad's sequences (and the mouse's reports).
+  void followTerminal(bool mouse) {
+    const TerminalSize size = terminalSize();
+    cursesWrite([&] {
+      keypad(stdscr, TRUE);
+      if (mouse) enableTerminalMouse();
+      if (size.rows != size_.rows || size.columns != size_.columns) {
+        const TerminalSize told = sizeForCurses(size);
+        resize_term(told.rows, told.columns);
+        size_ = size;
+      }
+      checkSize(size_);
+    });
+  }
+
   bool open() const { return screen_ != nullptr; }
   bool tooSmall() const { return tooSmall_; }
+  // Whether draw would write anything.
+  bool wouldDraw(const Display& display) const {
+    return !tooSmall_ && (display.changed || forceRedraw_);
+  }
+  bool unicode() const { return unicode_; }
 
-  // Re-reads the terminal's size. Below 80 x 25 a notice stands instead of the game; in a
-  // larger terminal the game's screen stands in the middle, the rest blank.
-  void checkSize() {
-    int rows = 0;
-    int columns = 0;
-    getmaxyx(stdscr, rows, columns);
+ private:
+  // Below 80 x 25, or beyond the largest size, a notice stands instead of the game; in a
+  // larger terminal the game's screen stands in the middle, the rest left blank.
+  void checkSize(TerminalSize size) {
+    const int rows = size.rows;
+    const int columns = size.columns;
     const bool small = rows < kScreenRows || columns < kScreenColumns;
+    const bool large = rows > kLargestRows || columns > kLargestColumns;
     erase();
-    if (small) {
-      const std::string notice = "needs 80 x 25, this terminal is " + std::to_string(columns) +
-                                 " x " + std::to_string(rows);
-      mvaddnstr(0, 0, notice.c_str(), columns);
+    if (small || large) {
+      const std::string notice =
+          (small ? std::string("needs 80 x 25")
+                 : "terminal larger than " + std::to_string(kLargestColumns) + " x " +
+                       std::to_string(kLargestRows)) +
+          ", this terminal is " + std::to_string(columns) + " x " + std::to_string(rows);
+      mvaddnstr(0, 0, notice.c_str(), std::min(columns, kLargestColumns));
       curs_set(0);
       cursorState_ = 0;
       refresh();
@@ -192,9 +291,10 @@ class TerminalHost::Screen {
       left_ = (columns - kScreenColumns) / 2;
       forceRedraw_ = true;
     }
-    tooSmall_ = small;
+    tooSmall_ = small || large;
   }
 
+ public:
   void draw(Display& display) {
     if (tooSmall_) return;
     if (!display.changed && !forceRedraw_) return;
@@ -216,23 +316,16 @@ class TerminalHost::Screen {
       showCursor(0);
     }
     if (forceRedraw_) clearok(curscr, TRUE);
-    refresh();
+    cursesWrite([] { refresh(); });
     forceRedraw_ = false;
     display.changed = false;
   }
 
  private:
-  // The colour pair of a foreground (0-15, or 0-7 on 8-colour terminals) on a background. Pair 0
-  // is ncurses' default: bright white on black where there are 16 colours, else the terminal's
-  // own white on black, which black on black never uses.
-  int pairOf(int fg, int bg) const {
-    constexpr int kBrightWhiteOnBlack = 15 * 8;
-    const int pair = fg * 8 + bg;
-    if (!sixteenColours_) return pair;
-    if (pair == kBrightWhiteOnBlack) return 0;
-    if (pair == 0) return kBrightWhiteOnBlack;
-    return pair;
-  }
+  // The colour pair of a foreground (0-15, or 0-7 on 8-colour terminals) on a background: one
+  // of its own for each. A terminal with too few pairs (64 for 8 colours) shows black on black,
+  // which hides its text either way, in its own colours.
+  int pairOf(int fg, int bg) const { return fg * 8 + bg + (ownPairs_ ? 1 : 0); }
 
   // Some terminals (screen, tmux) only change the cursor's shape with the "very visible" string
   // and never show a hidden cursor with it, so a hidden cursor is first made normal.
@@ -273,6 +366,8 @@ class TerminalHost::Screen {
   }
 
   SCREEN* screen_ = nullptr;
+  TerminalSize size_;  // the terminal's own, also beyond what curses is told
+  bool ownPairs_ = false;
   bool unicode_ = false;
   bool colours_ = false;
   bool sixteenColours_ = false;
@@ -285,7 +380,7 @@ class TerminalHost::Screen {
 };
 
 TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions options)
-    : RealHost(std::move(audio)) {
+    : RealHost(std::move(audio)), mouse_(options.mouse) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("needs a terminal on standard input and output");
   }
@@ -293,6 +388,7 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions o
     throw std::runtime_error(*refusal);
   }
   std::setlocale(LC_ALL, "");
+  escDelay_ = escDelay();
   // A crash must not leave the terminal raw and on the alternate screen.
   struct termios savedTermios {};
   const bool haveSavedTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
@@ -300,15 +396,15 @@ TerminalHost::TerminalHost(std::unique_ptr<AudioOutput> audio, TerminalOptions o
   listenForSignals(kMoreQuitSignals);
   for (const int signal : kFaultSignals) std::signal(signal, signal_notes::onFaultSignal);
 
-  screen_ = std::make_unique<Screen>();
-  if (options.mouse) enableTerminalMouse();
-  // Two events bring no byte to read but need curses to be asked at once: a change of the
-  // terminal's size (its KEY_RESIZE) and a return from Ctrl+Z, after which curses switches the
-  // keypad's key codes on again only in its next read, so that the first arrow key would come
-  // in the wrong form (Esc and two letters). The resize signal still reaches curses' own
-  // handler, which records the new size.
+  // Two events bring no byte to read but need the host to look at once: a change of the
+  // terminal's size, and a return from Ctrl+Z, after which the terminal must be asked again for
+  // the keypad's sequences. Both are the host's alone: curses, which installs a resize handler
+  // of its own only where none is, never learns a size the host has not told it.
   listenForAttentionSignal(SIGWINCH);
   listenForAttentionSignal(SIGCONT);
+  screen_ = std::make_unique<Screen>();
+  decoder_ = TerminalInputDecoder(screen_->unicode());
+  if (mouse_) cursesWrite([] { enableTerminalMouse(); });
   // A terminal too small from the start holds the game before its first screen. The destructor
   // does not run for a constructor that throws, so the terminal is given back here.
   try {
@@ -329,6 +425,7 @@ void TerminalHost::restore() {
   restoreAttentionSignals();
   awaitOwedRelease();
   if (screen_) screen_->close();
+  signal_notes::noteWriting(false);
   restoreQuitSignals();
   for (const int signal : kFaultSignals) std::signal(signal, SIG_DFL);
   signal_notes::forgetModeForFaults();
@@ -339,35 +436,49 @@ bool TerminalHost::inputWaiting() {
   return ::poll(&input, 1, 0) > 0;
 }
 
-void TerminalHost::readInput() {
-  // ncurses reads ahead, so once it has bytes it may hold more than the terminal shows; ask it
-  // again only when the terminal has sent something, which keeps an idle pass to two syscalls.
-  const bool asked = takeAttention();
-  if (!asked && !inputWaiting()) return;
-  wint_t character = 0;
-  for (;;) {
-    const int result = get_wch(&character);
-    if (result == ERR) return;
-    if (result == KEY_CODE_YES) {
-      if (character == KEY_RESIZE) {
-        screen_->checkSize();
-        holdWhileTooSmall();
-        continue;
-      }
-      if (character == KEY_MOUSE) {
-        const TerminalMouseReport report = readTerminalMouse(screen_->origin());
-        if (report.pressed) releaseOwed_ = true;
-        if (report.released) releaseOwed_ = false;
-        if (report.press) queuePointerPress(*report.press);
-        continue;
-      }
-      if (const auto key = translateTerminalKeyCode(static_cast<int>(character))) queueKey(*key);
+void TerminalHost::readTerminal(std::vector<TerminalInput>& inputs) {
+  // A paste comes in pieces of the terminal's buffer; one pass reads a megabyte of it at
+  // most, so that the game goes on meanwhile, and drops what the key queue has no room for.
+  constexpr int kPiecesAtMost = 256;
+  char buffer[4096];
+  for (int piece = 0; piece < kPiecesAtMost && inputWaiting(); ++piece) {
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count > 0) {
+      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)), inputs);
+      heldSince_ = realNow();  // the rest of a sequence comes within the delay of its last byte
       continue;
     }
-    if (const auto key = translateTerminalCharacter(static_cast<char32_t>(character))) {
-      queueKey(*key);
-    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    // The end of the input, or a terminal hung up: nothing will ever be read from it again.
+    throw HostShutdown("the terminal went away", 1);
   }
+  if (decoder_.holding() && realNow() - heldSince_ >= escDelay_) decoder_.giveUp(inputs);
+}
+
+void TerminalHost::takeInput(const std::vector<TerminalInput>& inputs) {
+  for (const TerminalInput& input : inputs) {
+    if (input.key) queueKey(*input.key);
+    if (!input.mouse || !mouse_) continue;
+    const TerminalMouse& mouse = *input.mouse;
+    if (mouse.pressed) {
+      releaseOwed_ = true;
+      const TerminalOrigin origin = screen_->origin();
+      if (const auto press = pointerPressAtTerminalCell(mouse.row, mouse.column, origin)) {
+        queuePointerPress(*press);
+      }
+    }
+    if (mouse.released) releaseOwed_ = false;
+  }
+}
+
+void TerminalHost::readInput() {
+  if (takeAttention()) {
+    screen_->followTerminal(mouse_);
+    holdWhileTooSmall();
+  }
+  std::vector<TerminalInput> inputs;
+  readTerminal(inputs);
+  takeInput(inputs);
 }
 
 void TerminalHost::awaitOwedRelease() {
@@ -383,18 +494,26 @@ void TerminalHost::awaitOwedRelease() {
     const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno != EINTR) return;
     if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return;
-    wint_t character = 0;
-    int result = 0;
-    while ((result = get_wch(&character)) != ERR) {
-      if (result == KEY_CODE_YES && character == KEY_MOUSE &&
-          readTerminalMouse(screen_->origin()).released) {
-        releaseOwed_ = false;
-      }
+    std::vector<TerminalInput> inputs;
+    try {
+      readTerminal(inputs);
+    } catch (const HostShutdown&) {
+      return;
+    }
+    for (const TerminalInput& input : inputs) {
+      if (input.mouse && input.mouse->released) releaseOwed_ = false;
     }
   }
 }
 
 void TerminalHost::present() {
+  if (!screen_->wouldDraw(display_)) return;
+  // Output the terminal does not take (Ctrl+S, a link that stopped) waits here, where a quit
+  // signal still ends the run, rather than inside curses' write.
+  while (!awaitOutputRoom(signalWakeFd(), nullptr)) {
+    clearSignalWakes();
+    checkSignals();
+  }
   screen_->draw(display_);
 }
 
@@ -414,17 +533,20 @@ void TerminalHost::holdWhileTooSmall() {
     }
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) clearSignalWakes();
     checkSignals();
-    takeAttention();
+    if (takeAttention()) screen_->followTerminal(mouse_);
     // What is typed behind the notice is not the game's: only a change of size counts.
-    wint_t character = 0;
-    for (int result; (result = get_wch(&character)) != ERR;) {
-      if (result == KEY_CODE_YES && character == KEY_RESIZE) screen_->checkSize();
-    }
+    std::vector<TerminalInput> dropped;
+    readTerminal(dropped);
+    decoder_.giveUp(dropped);
   }
   heldTime_ += realNow() - start;
 }
 
 void TerminalHost::waitForInput(HostTime deadline, bool /*holding*/) {
+  // The rest of a sequence cut short is waited for as long as an Esc's.
+  if (decoder_.holding()) {
+    deadline = std::min(deadline, heldSince_ + std::chrono::duration_cast<HostTime>(escDelay_));
+  }
   const HostTime remaining = deadline - realNow();
   if (remaining <= HostTime::zero()) return;
 

@@ -16,21 +16,10 @@ std::optional<PointerPress> pointerPressAtTerminalCell(int terminalRow, int term
 }
 
 void enableTerminalMouse() {
-  // The release is asked for as well, though nothing comes of it: curses reads ahead, and a
-  // report it has to drop ends its read without the reports behind it, which would then wait
-  // for the terminal's next input.
+  // The release is asked for too: the host waits for it before it gives the terminal back,
+  // which would otherwise type the release's report into the shell.
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
-}
-
-TerminalMouseReport readTerminalMouse(TerminalOrigin origin) {
-  MEVENT event{};
-  TerminalMouseReport report;
-  if (getmouse(&event) != OK) return report;
-  report.pressed = (event.bstate & BUTTON1_PRESSED) != 0;
-  report.released = (event.bstate & BUTTON1_RELEASED) != 0;
-  if (report.pressed) report.press = pointerPressAtTerminalCell(event.y, event.x, origin);
-  return report;
 }
 
 }  // namespace terno

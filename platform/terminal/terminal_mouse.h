@@ -1,6 +1,5 @@
 #pragma once
-// The mouse in a terminal, for terno --mouse: presses of its first button on the game's screen,
-// as ncurses reports them.
+// The mouse in a terminal, for terno --mouse: presses of its first button on the game's screen.
 //
 // A terminal that reports the mouse keeps its clicks and drags for the program, so the player
 // loses the terminal's own text selection (most terminals still select with Shift held). That
@@ -27,16 +26,9 @@ struct TerminalOrigin {
 std::optional<PointerPress> pointerPressAtTerminalCell(int terminalRow, int terminalColumn,
                                                        TerminalOrigin origin);
 
-// Asks curses to report presses of the first button, each at once (no wait to tell a click
-// from a press). Needs the host's screen to be set up.
+// Asks the terminal, through curses' terminfo entry, to report presses and releases of the
+// first button, each at once; the host decodes the reports itself (terminal_input.h). Needs the
+// host's screen to be set up.
 void enableTerminalMouse();
-
-// What curses reported after it returned KEY_MOUSE.
-struct TerminalMouseReport {
-  std::optional<PointerPress> press;  // a press of the first button on the game's screen
-  bool pressed = false;               // the first button went down (on the screen or not)
-  bool released = false;              // the first button came up
-};
-TerminalMouseReport readTerminalMouse(TerminalOrigin origin);
 
 }  // namespace terno

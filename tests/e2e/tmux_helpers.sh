@@ -7,8 +7,13 @@ export LC_ALL=C.UTF-8
 
 TMUX_SOCKET=""
 SESSION_COUNT=0
+TMUX_SOCKETS=()  # every server this test started, each ended at the end
 tm() { tmux -L "$TMUX_SOCKET" "$@"; }
-cleanup_tmux() { [ -n "$TMUX_SOCKET" ] && tm kill-server 2>/dev/null || true; }
+cleanup_tmux() {
+  local socket
+  for socket in "${TMUX_SOCKETS[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
+  return 0
+}
 trap cleanup_tmux EXIT
 
 fail() {
@@ -55,6 +60,7 @@ start_shell() {
   # Every session gets a server of its own: a server still shutting down keeps its socket.
   SESSION_COUNT=$((SESSION_COUNT + 1))
   TMUX_SOCKET="terno-e2e-$$-$SESSION_COUNT"
+  TMUX_SOCKETS+=("$TMUX_SOCKET")
   tm new-session -d -s e2e -x "$width" -y "$height" "env -u TMUX bash --norc --noprofile"
   tm set-option -t e2e status off >/dev/null
   tm set-option -t e2e remain-on-exit on >/dev/null

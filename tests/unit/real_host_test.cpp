@@ -135,6 +135,41 @@ TEST(RealHost, EverySignalThatWouldEndTheProgramEndsTheRunInstead) {
   }
 }
 
+TEST(RealHost, TheFirstOfSeveralQuitSignalsSetsTheStatus) {
+  // The one the user sent first is the one the program answers; a second, sent because the
+  // first seemed slow, must not change the status it ends with.
+  BareHost host;
+  std::raise(SIGHUP);
+  std::raise(SIGUSR2);
+  try {
+    host.readKey();
+    FAIL() << "the run went on";
+  } catch (const HostShutdown& shutdown) {
+    EXPECT_EQ(shutdown.exitStatus(), 128 + SIGHUP);
+  }
+}
+
+TEST(RealHost, TheKeyQueueKeepsAPcsWorthOfTypeAheadAndDropsTheRest) {
+  // Sixteen keys wait; the seventeenth and every key after it are dropped, as the PC's buffer
+  // dropped them, until the game has read some.
+  BareHost host;
+  for (int i = 0; i < 40; ++i) host.typed.push_back(charKey(static_cast<std::uint8_t>('a' + i % 26)));
+  EXPECT_TRUE(host.inputEndsWait(true));
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(host.readKey(), charKey(static_cast<std::uint8_t>('a' + i))) << i;
+  }
+  EXPECT_EQ(host.readKey(), std::nullopt);
+  // Room again once read: a press of the pointer takes a place like a key, and is dropped
+  // like one when there is none.
+  for (int i = 0; i < 15; ++i) host.queueKey(kEnterKey);
+  host.queuePointerPress(PointerPress::onText(3, 4));
+  host.queuePointerPress(PointerPress::onText(5, 6));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(host.readKey(), kEnterKey);
+  EXPECT_EQ(host.readKey(), kPointerKey);
+  EXPECT_EQ(host.lastPointerPress(), PointerPress::onText(3, 4));
+  EXPECT_EQ(host.readKey(), std::nullopt);
+}
+
 TEST(RealHost, KeysComeInTheOrderTypedAndEndAWaitForOne) {
   BareHost host;
   EXPECT_FALSE(host.inputEndsWait(true));

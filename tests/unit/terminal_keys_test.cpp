@@ -1,32 +1,11 @@
 #include "platform/terminal/terminal_keys.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <string_view>
 
 namespace terno {
 namespace {
-
-TEST(TerminalKeys, KeypadCodesBecomePcScanCodes) {
-  struct Case {
-    int keyCode;
-    PcKey key;
-  };
-  const Case cases[] = {
-      {KEY_UP, scanKey(72)},          {KEY_DOWN, scanKey(80)}, {KEY_LEFT, scanKey(75)},
-      {KEY_RIGHT, scanKey(77)},       {KEY_HOME, scanKey(71)}, {KEY_PPAGE, scanKey(73)},
-      {KEY_NPAGE, scanKey(81)},       {KEY_F(1), scanKey(59)}, {KEY_F(2), scanKey(60)},
-      {KEY_F(10), scanKey(68)},       {KEY_A1, scanKey(71)},   {KEY_A3, scanKey(73)},
-      {KEY_C3, scanKey(81)},          {KEY_B2, scanKey(76)},   {KEY_ENTER, kEnterKey},
-      {KEY_BACKSPACE, kBackspaceKey},
-  };
-  for (const Case& c : cases) {
-    const auto key = translateTerminalKeyCode(c.keyCode);
-    ASSERT_TRUE(key.has_value()) << c.keyCode;
-    EXPECT_EQ(*key, c.key) << c.keyCode;
-  }
-}
 
 TEST(TerminalKeys, TheKeypadsOwnSequencesTypeWhatItsKeysShow) {
   // Esc, "O" and a letter: the keypad in the terminal's keypad mode, whatever Num Lock says.
@@ -42,24 +21,11 @@ TEST(TerminalKeys, TheKeypadsOwnSequencesTypeWhatItsKeysShow) {
       {'o', charKey('/')}, {'X', charKey('=')},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.finalByte);
-    EXPECT_NE(std::string_view(kKeypadFinals).find(c.finalByte), std::string_view::npos)
-        << "the host would not decode it";
-    EXPECT_EQ(translateTerminalKeyCode(keypadKeyCode(c.finalByte)), c.key);
-  }
-  // Their codes are none of curses' own.
-  for (const char finalByte : std::string_view(kKeypadFinals)) {
-    EXPECT_GT(keypadKeyCode(finalByte), KEY_MAX) << finalByte;
+    EXPECT_EQ(translateKeypadFinal(c.finalByte), c.key) << c.finalByte;
   }
   // Other letters after SS3 (the F1 to F4 of some terminals, P to S) are not the keypad's.
   for (const char finalByte : {'P', 'A', 'z', 'a'}) {
-    EXPECT_FALSE(translateTerminalKeyCode(keypadKeyCode(finalByte)).has_value()) << finalByte;
-  }
-}
-
-TEST(TerminalKeys, UnknownKeyCodesAreDropped) {
-  for (int code : {KEY_F(11), KEY_F(12), KEY_MOUSE, KEY_SRESET, 0x7fffffff}) {
-    EXPECT_FALSE(translateTerminalKeyCode(code).has_value()) << code;
+    EXPECT_FALSE(translateKeypadFinal(finalByte).has_value()) << finalByte;
   }
 }
 
