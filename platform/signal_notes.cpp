@@ -1,6 +1,7 @@
 #include "platform/signal_notes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -47,12 +48,27 @@ void wakeTheWait() {
 // What a program that changed the terminal must put back on standard output: colours, the
 // cursor, every mouse report mode, the keypad's and cursor keys' application modes, the main
 // screen. Written without blocking: a terminal that reads nothing gets what it takes.
+// Async-signal-safe calls only.
 void putScreenBack() {
   static const char kReset[] =
       "\033[0m\033[?25h\033[?1000l\033[?1002l\033[?1006l\033[?1l\033>\033[?1049l\r\n";
+  // A terminal whose output was just let go on takes a moment to make room: a few tenths of a
+  // second are given to it, never more.
+  constexpr int kTries = 8;
+  constexpr int kTryMs = 50;
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  const char* left = kReset;
+  std::size_t count = sizeof kReset - 1;
+  for (int i = 0; i < kTries && count > 0; ++i) {
+    pollfd room{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&room, 1, kTryMs) < 0 && errno != EINTR) break;
+    const ssize_t written = ::write(STDOUT_FILENO, left, count);
+    if (written > 0) {
+      left += written;
+      count -= static_cast<std::size_t>(written);
+    }
+  }
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 

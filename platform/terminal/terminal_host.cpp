@@ -199,7 +199,10 @@ class TerminalHost::Screen {
       sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
       colours_ = sixteenColours_ || COLOR_PAIRS >= 64;
       // Every cell is written in colours of its own, the screen a PC's white on black whatever
-      // the terminal's own colours are: pair 0, the terminal's default, is used for none.
+      // the terminal's own colours are: pair 0, the terminal's default, is used for none. Curses
+      // is told the terminal's default is a colour of its own, or it would take white on black
+      // for the default and write those cells in whatever the terminal's default is.
+      assume_default_colors(-1, -1);
       const int foregrounds = sixteenColours_ ? 16 : 8;
       ownPairs_ = COLOR_PAIRS > foregrounds * 8;
       for (int fg = 0; fg < foregrounds && colours_; ++fg) {

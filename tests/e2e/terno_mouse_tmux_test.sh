@@ -61,9 +61,6 @@ wait_screen() {
   fail "timed out waiting for '$text' at row $row, column $column of the game's screen"
 }
 
-# The cell's mark as the board shows it: row and column of its letter.
-cell_row() { local p=$((($1 - 1) / 9)) r=$((($1 - 1) % 9 / 3)); echo $((3 + 2 * r + 7 * p)); }
-cell_column() { local p=$((($1 - 1) / 9)) c=$((($1 - 1) % 3)); echo $((32 + 5 * c + 15 * p)); }
 
 # (1) Without --mouse: no mouse reports asked for; a click on a choice moves nothing.
 start_shell "$WIDTH" "$HEIGHT"

@@ -127,3 +127,7 @@ wait_gone() {
   done
   fail "process $pid did not end"
 }
+
+# The cell's mark as the board shows it: row and column of its letter on the game's screen.
+cell_row() { local p=$((($1 - 1) / 9)) r=$((($1 - 1) % 9 / 3)); echo $((3 + 2 * r + 7 * p)); }
+cell_column() { local p=$((($1 - 1) / 9)) c=$((($1 - 1) % 3)); echo $((32 + 5 * c + 15 * p)); }
