@@ -1,5 +1,6 @@
 // Prints how terno behaves on a terminal: the time from start to its first screen, the time
-// from a key to the screen's answer, the bytes it writes per blink cycle of the cursor while it
+// from a key to the first byte of the screen's answer and to the completed answer (the cursor
+// drawn at its new cell), the bytes it writes per blink cycle of the cursor while it
 // waits, and its peak memory; with --sound, the time from each cursor step's answer on the
 // screen to its click being heard.
 //
@@ -108,10 +109,16 @@ void waitQuiet(PtyProgram& program, Milliseconds quiet) {
   }
 }
 
-// When the answer to each key reached the terminal.
+// The last byte of an answer: output goes on in bursts closer together than this.
+constexpr auto kAnswerQuiet = std::chrono::milliseconds(60);
+
+// When the answer to each key began to reach the terminal (the old cursor erased) and when it
+// was complete (the cursor drawn at its new cell, after the cursor click, which holds the
+// program first as every cue does). Returns the first bytes' times, for the clicks.
 std::vector<Clock::time_point> measureKeys(PtyProgram& program, int keys) {
   std::vector<Clock::time_point> answers;
-  std::vector<double> latencies;
+  std::vector<double> firstBytes;
+  std::vector<double> completed;
   int unanswered = 0;
   for (int key = 0; key < keys; ++key) {
     waitQuiet(program, Milliseconds(40));
@@ -126,19 +133,30 @@ std::vector<Clock::time_point> measureKeys(PtyProgram& program, int keys) {
       ++unanswered;
       continue;
     }
-    latencies.push_back(Milliseconds(program.lastByte() - typed).count());
-    answers.push_back(program.lastByte());
-    waitQuiet(program, Milliseconds(100));  // the rest of the answer, and the click
+    const Clock::time_point first = program.lastByte();
+    firstBytes.push_back(Milliseconds(first - typed).count());
+    answers.push_back(first);
+    // The rest of the answer: every burst until the output has been quiet for a while.
+    Clock::time_point last = first;
+    while ((answer = program.readSome(Milliseconds(kAnswerQuiet))) && !answer->empty()) {
+      last = program.lastByte();
+    }
+    completed.push_back(Milliseconds(last - typed).count());
+    waitQuiet(program, Milliseconds(100));
   }
-  if (latencies.empty()) {
+  if (firstBytes.empty()) {
     std::printf("key to screen:            no answer to %d keys\n", keys);
     return answers;
   }
   std::printf(
       "key to screen:            median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms"
-      " (%zu keys, %d unanswered)\n",
-      percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1.0),
-      latencies.size(), unanswered);
+      " (%zu keys, %d unanswered; the first byte of the answer)\n",
+      percentile(firstBytes, 0.5), percentile(firstBytes, 0.9), percentile(firstBytes, 1.0),
+      firstBytes.size(), unanswered);
+  std::printf(
+      "key to completed answer:  median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms"
+      " (the cursor drawn at its new cell)\n",
+      percentile(completed, 0.5), percentile(completed, 0.9), percentile(completed, 1.0));
   return answers;
 }
 
