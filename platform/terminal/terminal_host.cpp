@@ -144,7 +144,8 @@ TerminalSize terminalSize() {
 // The size curses is told, never larger than the largest the game draws in. Curses reads
 // LINES and COLUMNS in place of the terminal's own size whenever it looks again.
 TerminalSize sizeForCurses(TerminalSize size) {
-  const TerminalSize told{std::min(size.rows, kLargestRows), std::min(size.columns, kLargestColumns)};
+  const TerminalSize told{std::min(size.rows, kLargestRows),
+                          std::min(size.columns, kLargestColumns)};
   ::setenv("LINES", std::to_string(told.rows).c_str(), 1);
   ::setenv("COLUMNS", std::to_string(told.columns).c_str(), 1);
   return told;

@@ -9,11 +9,11 @@
 // mouse's reports are decoded as they come (terminal_input.h), and a sequence cut short is
 // given up after the Esc delay. Waiting sleeps in ppoll() on the terminal's input and the
 // signals' wake pipe, so a waiting game uses almost no CPU; output the terminal does not take
-// waits there too. The key queue keeps a PC's worth of type-ahead (real_host.h). While the terminal is smaller than 80 x 25 a notice stands instead of the game,
-// and the game waits inside the host until the terminal is large enough again: keys typed meanwhile
-// are dropped, and a pause in progress keeps what was left of it. The terminal is given back on
-// every way out: the destructor, a signal (which ends the run through HostShutdown), a fault
-// signal, and Ctrl+Z.
+// waits there too. The key queue keeps a PC's worth of type-ahead (real_host.h). While the terminal
+// is smaller than 80 x 25 a notice stands instead of the game, and the game waits inside the host
+// until the terminal is large enough again: keys typed meanwhile are dropped, and a pause in
+// progress keeps what was left of it. The terminal is given back on every way out: the destructor,
+// a signal (which ends the run through HostShutdown), a fault signal, and Ctrl+Z.
 
 #include <chrono>
 #include <memory>
@@ -67,11 +67,11 @@ class TerminalHost final : public RealHost {
 
   Display display_;
   std::unique_ptr<Screen> screen_;
-  HostTime heldTime_{0};  // the time the notice has held the game, in all
+  HostTime heldTime_{0};      // the time the notice has held the game, in all
   bool releaseOwed_ = false;  // the mouse's button went down and has not yet come up
   bool mouse_ = false;
   TerminalInputDecoder decoder_;
-  HostTime heldSince_{0};  // when the last byte of a sequence still cut short came
+  HostTime heldSince_{0};                   // when the last byte of a sequence still cut short came
   std::chrono::milliseconds escDelay_{25};  // how long the rest of a sequence may take
 };
 

@@ -2,8 +2,8 @@
 // stands instead of the game, before curses is asked for a screen of that size. No crash (a
 // side past 32,767 overflows curses' coordinates), memory small, and a signal still ends it.
 
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,11 +91,12 @@ TEST_P(HugeTerminal, ShowsTheNoticeInLittleMemoryAndEndsOnASignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, HugeTerminal,
-    testing::Values(
-        Size{"FortyThousandRows", 40000, 100, "terminal larger than 1000 x 500, this terminal is 100 x 40000"},
-        Size{"FortyThousandColumns", 30, 40000, "terminal larger than 1000 x 500"},
-        Size{"EightThousandSquare", 8000, 8000, "terminal larger than 1000 x 500, this terminal is 8000 x 8000"},
-        Size{"TheLargestDrawn", 500, 1000, "GAME VARIATIONS"}),
+    testing::Values(Size{"FortyThousandRows", 40000, 100,
+                         "terminal larger than 1000 x 500, this terminal is 100 x 40000"},
+                    Size{"FortyThousandColumns", 30, 40000, "terminal larger than 1000 x 500"},
+                    Size{"EightThousandSquare", 8000, 8000,
+                         "terminal larger than 1000 x 500, this terminal is 8000 x 8000"},
+                    Size{"TheLargestDrawn", 500, 1000, "GAME VARIATIONS"}),
     [](const testing::TestParamInfo<Size>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -153,7 +153,8 @@ TEST(RealHost, TheKeyQueueKeepsAPcsWorthOfTypeAheadAndDropsTheRest) {
   // Sixteen keys wait; the seventeenth and every key after it are dropped, as the PC's buffer
   // dropped them, until the game has read some.
   BareHost host;
-  for (int i = 0; i < 40; ++i) host.typed.push_back(charKey(static_cast<std::uint8_t>('a' + i % 26)));
+  for (int i = 0; i < 40; ++i)
+    host.typed.push_back(charKey(static_cast<std::uint8_t>('a' + i % 26)));
   EXPECT_TRUE(host.inputEndsWait(true));
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(host.readKey(), charKey(static_cast<std::uint8_t>('a' + i))) << i;

@@ -50,20 +50,25 @@ const Case kCases[] = {
     {"UpInApplicationCursorMode", "\x1bOA", {key(scanKey(scan::kUp))}},
     {"LeftWithControlHeld", "\x1b[1;5D", {key(scanKey(scan::kLeft))}},
     {"HomeAndEnd", "\x1b[H\x1bOF", {key(scanKey(scan::kHome)), key(scanKey(scan::kEnd))}},
-    {"HomeAndEndOfTheVt220", "\x1b[1~\x1b[4~", {key(scanKey(scan::kHome)), key(scanKey(scan::kEnd))}},
+    {"HomeAndEndOfTheVt220",
+     "\x1b[1~\x1b[4~",
+     {key(scanKey(scan::kHome)), key(scanKey(scan::kEnd))}},
     {"HomeAndEndOfRxvt", "\x1b[7~\x1b[8~", {key(scanKey(scan::kHome)), key(scanKey(scan::kEnd))}},
     {"InsertDeletePages",
      "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
      {key(scanKey(scan::kInsert)), key(scanKey(scan::kDelete)), key(scanKey(scan::kPageUp)),
       key(scanKey(scan::kPageDown))}},
-    {"FunctionKeysOfXterm", "\x1bOP\x1bOS\x1b[15~\x1b[21~",
+    {"FunctionKeysOfXterm",
+     "\x1bOP\x1bOS\x1b[15~\x1b[21~",
      {key(functionKey(1)), key(functionKey(4)), key(functionKey(5)), key(functionKey(10))}},
     {"FunctionKeysOfTheVt220", "\x1b[11~\x1b[17~", {key(functionKey(1)), key(functionKey(6))}},
     {"FunctionKeysOfTheLinuxConsole", "\x1b[[A\x1b[[E", {key(functionKey(1)), key(functionKey(5))}},
     {"ElevenAndTwelveMeanNothing", "\x1b[23~\x1b[24~", {}},
-    {"KeypadDigitsAndEnter", "\x1bOq\x1bOy\x1bOM",
+    {"KeypadDigitsAndEnter",
+     "\x1bOq\x1bOy\x1bOM",
      {key(charKey('1')), key(charKey('9')), key(kEnterKey)}},
-    {"KeypadCentreWithNumLockOff", "\x1b[E\x1bOE\x1b[G",
+    {"KeypadCentreWithNumLockOff",
+     "\x1b[E\x1bOE\x1b[G",
      {key(scanKey(scan::kCentre)), key(scanKey(scan::kCentre)), key(scanKey(scan::kCentre))}},
     {"EscThenALetter", "\x1bx", {key(kEscKey), key(charKey('x'))}},
     {"TwoEscs", "\x1b\x1b", {key(kEscKey), key(kEscKey)}},
@@ -71,11 +76,14 @@ const Case kCases[] = {
     {"OverlongSequenceIsDroppedWhole", "\x1b[" + std::string(200, '1') + "Aq", {key(charKey('q'))}},
     {"ControlByteEndsASequence", "\x1b[1\r", {key(kEnterKey)}},
     // The old form: Esc [ M, then the button, column and row, each plus 32; 3 is a release.
-    {"OldFormPressAndRelease", "\x1b[M !!\x1b[M#!!", {mouse(0, 0, true, false), mouse(0, 0, false, true)}},
+    {"OldFormPressAndRelease",
+     "\x1b[M !!\x1b[M#!!",
+     {mouse(0, 0, true, false), mouse(0, 0, false, true)}},
     {"OldFormFarCell", "\x1b[M ~8", {mouse(23, 93, true, false)}},
     {"OldFormOtherButtonsAndWheel", "\x1b[M!!!\x1b[M`!!\x1b[M@!!", {}},
     // The SGR form: Esc [ < button ; column ; row, M for a press and m for a release.
-    {"SgrPressAndRelease", "\x1b[<0;10;5M\x1b[<0;10;5m",
+    {"SgrPressAndRelease",
+     "\x1b[<0;10;5M\x1b[<0;10;5m",
      {mouse(4, 9, true, false), mouse(4, 9, false, true)}},
     {"SgrBeyondTheOldFormsReach", "\x1b[<0;300;250M", {mouse(249, 299, true, false)}},
     {"SgrOtherButtonsWheelAndDrags", "\x1b[<1;2;2M\x1b[<64;2;2M\x1b[<32;2;2M", {}},
@@ -105,8 +113,8 @@ TEST_P(TerminalBytes, DecodeAlikeWhereverTheReadCutsThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalBytes, testing::ValuesIn(kCases), caseName);
 
 TEST(TerminalInput, APressAndItsReleaseInOneReadAreBothReported) {
-  EXPECT_EQ(decode("\x1b[M +%\x1b[M#+%"), (std::vector{mouse(4, 10, true, false),
-                                                       mouse(4, 10, false, true)}));
+  EXPECT_EQ(decode("\x1b[M +%\x1b[M#+%"),
+            (std::vector{mouse(4, 10, true, false), mouse(4, 10, false, true)}));
 }
 
 TEST(TerminalInput, ASequenceCutShortIsHeldUntilGivenUpAndTheNextBytesAreThemselves) {
