@@ -48,29 +48,24 @@ run_in_pane "clear; TERM=xterm-256color '$TERNO' --mouse"
 wait_for "GAME VARIATIONS"
 sleep 0.3
 expect_own_colours "the variations menu"
+
+# visit WHAT TEXT KEY...: the keys typed, then, once TEXT shows, the screen's colours checked.
+visit() {
+  local what="$1" text="$2"
+  shift 2
+  tm send-keys -t e2e "$@"
+  wait_for "$text"
+  sleep 0.3
+  expect_own_colours "$what"
+}
 # Player vs Player with a limited number of moves: the last choice, above the first.
-tm send-keys -t e2e Up Enter
-wait_for "SELECT LEVEL OF GAME MOVES"
-sleep 0.3
-expect_own_colours "the level menu"
-tm send-keys -t e2e Down Down Enter  # Expert: 6 moves each
-wait_for "SELECT GAMES PER MATCH"
-sleep 0.3
-expect_own_colours "the games-per-match menu"
-tm send-keys -t e2e F1
-wait_for "RULES: LIMITED PLAYS"
-sleep 0.3
-expect_own_colours "a help page"
+visit "the level menu" "SELECT LEVEL OF GAME MOVES" Up Enter
+visit "the games-per-match menu" "SELECT GAMES PER MATCH" Down Down Enter  # Expert: 6 moves
+visit "a help page" "RULES: LIMITED PLAYS" F1
 tm send-keys -t e2e x
 wait_for "SELECT GAMES PER MATCH"
-tm send-keys -t e2e Enter
-wait_for "X STARTS"
-sleep 0.3
-expect_own_colours "the game screen"
-tm send-keys -t e2e Escape
-wait_for "ESCAPE MENU"
-sleep 0.3
-expect_own_colours "the escape menu"
+visit "the game screen" "X STARTS" Enter
+visit "the escape menu" "ESCAPE MENU" Escape
 tm send-keys -t e2e 4  # Return to the Game
 wait_for "REMAINING"
 sleep 0.3
