@@ -68,9 +68,13 @@ constexpr std::string_view kCopyright =
 constexpr std::string_view kGameOptions =
     "\n"
     "Options:\n"
+    "  --computer=easy     weaker than the classic computer, for children and first\n"
+    "                      games\n"
     "  --computer=classic  the computer of the rules plays O (the default)\n"
+    "  --computer=good     between the classic and the strong computer\n"
     "  --computer=strong   a computer that searches ahead, to the end of the game where it\n"
-    "                      can, plays O; it moves the cursor and places its O as the other\n"
+    "                      can, plays O; every level moves the cursor and places its O as\n"
+    "                      the classic one does\n"
     "  --hints             during your move, ? walks the cursor to the cell the strong\n"
     "                      computer would play for you; Enter still places the mark\n"
     "  -h, --help          show this text and exit\n"
@@ -84,7 +88,7 @@ std::string helpText(Program program) {
   std::string text = std::string("Usage: ") + programName(program) + " [--help | --version]\n";
   if (isEdition(program)) {
     text += std::string("       ") + programName(program) +
-            " [--computer=classic|strong] [--hints]" +
+            " [--computer=easy|classic|good|strong] [--hints]" +
             (program == Program::kTerno ? " [--mouse]" : "") + "\n";
   }
   switch (program) {
@@ -120,6 +124,26 @@ std::string refusal(Program program, const std::string& fault) {
          " --help' for more information.\n";
 }
 
+struct LevelName {
+  std::string_view name;
+  ComputerLevel level;
+};
+
+// Weakest first, as the messages name them.
+constexpr LevelName kLevels[] = {{"easy", ComputerLevel::kEasy},
+                                 {"classic", ComputerLevel::kClassic},
+                                 {"good", ComputerLevel::kGood},
+                                 {"strong", ComputerLevel::kStrong}};
+
+constexpr std::string_view kLevelChoice = "easy, classic, good or strong";
+
+std::optional<ComputerLevel> levelNamed(std::string_view name) {
+  for (const LevelName& level : kLevels) {
+    if (level.name == name) return level.level;
+  }
+  return std::nullopt;
+}
+
 // The value of --computer, given as --computer=VALUE or as the next argument.
 std::optional<std::string> computerValue(std::span<const std::string_view> arguments,
                                          std::size_t& index) {
@@ -148,18 +172,19 @@ CommandLineAnswer answerCommandLine(Program program, std::span<const std::string
       answer.options.hints = true;
     } else if (argument == "--computer" || argument.starts_with("--computer=")) {
       const std::optional<std::string> value = computerValue(arguments, index);
-      if (value == "classic") {
-        answer.options.computer = ComputerKind::kClassic;
-      } else if (value == "strong") {
-        answer.options.computer = ComputerKind::kStrong;
-      } else if (!value) {
-        return {std::nullopt, refusal(program, "--computer needs a value: classic or strong"), {}};
-      } else {
+      if (!value) {
         return {std::nullopt,
-                refusal(program, "unknown computer '" + *value +
-                                     "' for --computer: choose classic or strong"),
+                refusal(program, "--computer needs a value: " + std::string(kLevelChoice)),
                 {}};
       }
+      const std::optional<ComputerLevel> level = levelNamed(*value);
+      if (!level) {
+        return {std::nullopt,
+                refusal(program, "unknown computer '" + *value + "' for --computer: choose " +
+                                     std::string(kLevelChoice)),
+                {}};
+      }
+      answer.options.computer = *level;
     }
   }
   return answer;

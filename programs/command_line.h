@@ -1,8 +1,8 @@
 #pragma once
 // The three programs' command line: --help (-h) and --version (-V) print their text and end the
 // program.
-// The two editions also take --computer=classic|strong (or --computer classic|strong) and
-// --hints; a --computer without one of its two values ends the program with status 2. Every
+// The two editions also take --computer=easy|classic|good|strong (or --computer LEVEL) and
+// --hints; a --computer without one of its levels ends the program with status 2. Every
 // other argument is ignored, as the game has always done. A piece of its own that links nothing
 // of the game (the options are a plain record), so that hgcnote can use it too.
 
