@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/shown_text.h"
+#include "programs/mouse_option.h"
 #include "programs/version.h"
 
 namespace terno {
@@ -63,7 +65,8 @@ std::string bugReports() {
 }
 
 constexpr std::string_view kCopyright =
-    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence, no warranty.\n";
+    "Copyright (c) 2026 The TERNO developers.\n"
+    "Free software under the MIT licence, with no warranty.\n";
 
 constexpr std::string_view kGameOptions =
     "\n"
@@ -72,11 +75,12 @@ constexpr std::string_view kGameOptions =
     "                      games\n"
     "  --computer=classic  the computer of the rules plays O (the default)\n"
     "  --computer=good     between the classic and the strong computer\n"
-    "  --computer=strong   a computer that searches ahead, to the end of the game where it\n"
-    "                      can, plays O; every level moves the cursor and places its O as\n"
-    "                      the classic one does\n"
-    "  --hints             during your move, ? walks the cursor to the cell the strong\n"
-    "                      computer would play for you; Enter still places the mark\n"
+    "  --computer=strong   a computer that searches ahead, to the end of the game\n"
+    "                      where it can; every level moves the cursor and places its\n"
+    "                      O as the classic one does\n"
+    "  --hints             during your move, ? walks the cursor to the cell the\n"
+    "                      strong computer would play for you; Enter still places\n"
+    "                      the mark\n"
     "  -h, --help          show this text and exit\n"
     "  -V, --version       show the version and exit\n";
 
@@ -167,10 +171,15 @@ CommandLineAnswer answerCommandLine(Program program, std::span<const std::string
               std::nullopt,
               {}};
     }
-    if (!isEdition(program)) continue;
-    if (argument == "--hints") {
+    // Words that are not options are left alone, as the game has always done; an option it
+    // does not know is refused, so that a typo cannot quietly start the plain game.
+    if (!argument.starts_with("-")) continue;
+    if (isEdition(program) && argument == "--hints") {
       answer.options.hints = true;
-    } else if (argument == "--computer" || argument.starts_with("--computer=")) {
+    } else if (program == Program::kTerno && argument == kMouseOption) {
+      // The terminal host's, read by main() itself.
+    } else if (isEdition(program) &&
+               (argument == "--computer" || argument.starts_with("--computer="))) {
       const std::optional<std::string> value = computerValue(arguments, index);
       if (!value) {
         return {std::nullopt,
@@ -180,11 +189,15 @@ CommandLineAnswer answerCommandLine(Program program, std::span<const std::string
       const std::optional<ComputerLevel> level = levelNamed(*value);
       if (!level) {
         return {std::nullopt,
-                refusal(program, "unknown computer '" + *value + "' for --computer: choose " +
-                                     std::string(kLevelChoice)),
+                refusal(program, "unknown computer '" + shownText(*value) +
+                                     "' for --computer: choose " + std::string(kLevelChoice)),
                 {}};
       }
       answer.options.computer = *level;
+    } else {
+      return {std::nullopt,
+              refusal(program, "unknown option '" + shownText(argument) + "'"),
+              {}};
     }
   }
   return answer;

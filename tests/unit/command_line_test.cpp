@@ -92,7 +92,7 @@ TEST(CommandLine, HelpEndsWithWhereToReportBugsAndVersionNamesCopyrightAndLicenc
         *answerCommandLine(program, std::vector<std::string_view>{"--version"}).text;
     const std::string licence = lastLineOf(version);
     EXPECT_NE(licence, firstLineOf(version));
-    EXPECT_TRUE(licence.starts_with("Copyright (c) ")) << licence;
+    EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos) << version;
     EXPECT_NE(licence.find("MIT licence"), std::string::npos) << licence;
   }
 }
@@ -176,6 +176,113 @@ TEST(CommandLine, AComputerOtherThanTheFourLevelsIsRefusedWithStatusTwo) {
   EXPECT_EQ(output, "");
   EXPECT_EQ(firstLineOf(errors),
             "gterno: unknown computer 'weak' for --computer: choose easy, classic, good or strong");
+}
+
+TEST(CommandLine, AnArgumentThatLooksLikeAnOptionAndIsNoneIsRefused) {
+  struct Refused {
+    Program program;
+    std::vector<std::string_view> arguments;
+    std::string_view option;  // the one the message names
+  };
+  const std::vector<Refused> cases = {
+      {Program::kTerno, {"--hint"}, "--hint"},
+      {Program::kTerno, {"--hints=yes"}, "--hints=yes"},
+      {Program::kTerno, {"--HELP"}, "--HELP"},
+      {Program::kTerno, {"-H"}, "-H"},
+      {Program::kTerno, {"-v"}, "-v"},
+      {Program::kTerno, {"-hV"}, "-hV"},
+      {Program::kTerno, {"--helpme"}, "--helpme"},
+      {Program::kTerno, {"-version"}, "-version"},
+      {Program::kTerno, {"-computer=strong"}, "-computer=strong"},
+      {Program::kTerno, {"--computers=strong"}, "--computers=strong"},
+      {Program::kTerno, {"--mouse=yes"}, "--mouse=yes"},
+      {Program::kTerno, {"-"}, "-"},
+      {Program::kTerno, {"--"}, "--"},
+      {Program::kTerno, {"x", "--hints", "--bogus", "--mouse"}, "--bogus"},
+      {Program::kGterno, {"--bogus"}, "--bogus"},
+      {Program::kGterno, {"-x"}, "-x"},
+      {Program::kGterno, {"--mouse"}, "--mouse"},
+      {Program::kHgcnote, {"--computer=strong"}, "--computer=strong"},
+      {Program::kHgcnote, {"--hints"}, "--hints"},
+      {Program::kHgcnote, {"--mouse"}, "--mouse"},
+      {Program::kHgcnote, {"-x"}, "-x"},
+      // The first argument that decides, decides.
+      {Program::kTerno, {"--bogus", "--help"}, "--bogus"},
+      {Program::kHgcnote, {"--bogus", "--version"}, "--bogus"},
+  };
+  for (const Refused& c : cases) {
+    const CommandLineAnswer answer = answerCommandLine(c.program, c.arguments);
+    ASSERT_TRUE(answer.error.has_value()) << testing::PrintToString(c.arguments);
+    EXPECT_FALSE(answer.text.has_value());
+    const std::string name = c.program == Program::kTerno    ? "terno"
+                             : c.program == Program::kGterno ? "gterno"
+                                                             : "hgcnote";
+    EXPECT_EQ(*answer.error, name + ": unknown option '" + std::string(c.option) + "'\nTry '" +
+                                 name + " --help' for more information.\n");
+  }
+  EXPECT_TRUE(
+      answerCommandLine(Program::kTerno, std::vector<std::string_view>{"--help", "--bogus"}).text);
+}
+
+TEST(CommandLine, EachProgramAcceptsItsOwnOptionsAndPlainWords) {
+  struct Accepted {
+    Program program;
+    std::vector<std::string_view> arguments;
+  };
+  const std::vector<Accepted> cases = {
+      {Program::kTerno, {"--hints", "--mouse", "--computer=good", "--computer", "easy"}},
+      {Program::kTerno, {"help", "x", "+x", "a-b"}},
+      {Program::kGterno, {"--hints", "--computer=strong", "words"}},
+      {Program::kHgcnote, {}},
+      {Program::kHgcnote, {"help", "computer"}},
+  };
+  for (const Accepted& c : cases) {
+    const CommandLineAnswer answer = answerCommandLine(c.program, c.arguments);
+    EXPECT_FALSE(answer.text || answer.error) << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(CommandLine, ValuesInMessagesAreShownEscapedAndCut) {
+  const std::string title = "\x1b]2;owned\x07";
+  const std::string computer = "--computer=" + title;
+  const std::string unknown = "--" + title;
+  const std::string huge = "--computer=" + std::string(100'000, 'x');
+  for (const std::string& argument : {computer, unknown, huge}) {
+    const CommandLineAnswer answer =
+        answerCommandLine(Program::kTerno, std::vector<std::string_view>{argument});
+    ASSERT_TRUE(answer.error.has_value());
+    EXPECT_EQ(answer.error->find('\x1b'), std::string::npos) << *answer.error;
+    EXPECT_EQ(answer.error->find('\x07'), std::string::npos) << *answer.error;
+    EXPECT_LT(answer.error->size(), 400u);
+  }
+  EXPECT_EQ(firstLineOf(*answerCommandLine(Program::kGterno, std::vector<std::string_view>{computer})
+                             .error),
+            "gterno: unknown computer '\\e]2;owned\\x07' for --computer: choose easy, classic, "
+            "good or strong");
+}
+
+// Columns as a terminal counts them: one a character, whatever its bytes.
+std::size_t columnsOf(std::string_view line) {
+  std::size_t columns = 0;
+  for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return columns;
+}
+
+TEST(CommandLine, HelpAndVersionFitEightyColumns) {
+  for (const Program program : {Program::kTerno, Program::kGterno, Program::kHgcnote}) {
+    for (const std::string_view option : {"--help", "--version"}) {
+      const std::string text =
+          *answerCommandLine(program, std::vector<std::string_view>{option}).text;
+      std::size_t start = 0;
+      while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line(text.data() + start, end - start);
+        EXPECT_LE(columnsOf(line), 80u) << option << ": " << line;
+        EXPECT_EQ(line.find('\t'), std::string_view::npos) << line;
+        start = end + 1;
+      }
+    }
+  }
 }
 
 TEST(CommandLine, MainGetsTheOptionsWhenTheProgramRuns) {
