@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "console/item_reader.h"
+#include "platform/shown_text.h"
 #include "programs/game_session.h"
 
 namespace terno {
@@ -67,7 +68,12 @@ int runProgram(const char* programName, const std::function<void()>& body) {
     failure = error.what();
     status = 1;
   }
-  if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", programName, failure.c_str());
+  // The parts that came from outside are escaped where they were put in; this keeps whatever
+  // else a library's message carries from reaching the terminal raw, on one line.
+  constexpr std::size_t kLongestMessage = 2000;
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", programName, shownText(failure, kLongestMessage).c_str());
+  }
   return status;
 }
 
