@@ -218,11 +218,15 @@ void Console::waitPollPass() {
   pendingPollTime_ = HostTime::zero();
 }
 
-void Console::emptyLoop(int count) {
+bool Console::emptyLoop(int count, bool restOfPhase) {
   // The count paces the end-of-game frame, one phase for each loop. Its passes grow at low
   // counts so that a phase stands long enough to be seen as a step (and an empty count never
   // spins); from a count of 32 up they keep their own length.
-  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop), true);
+  if (!restOfPhase) {
+    emptyLoopEnd_ = host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop);
+  }
+  host_.sleepUntil(emptyLoopEnd_, true);
+  return host_.now() >= emptyLoopEnd_;
 }
 
 void Console::openInputFile(int slot, const std::string& fileName) {

@@ -65,8 +65,8 @@ std::string bugReports() {
 }
 
 constexpr std::string_view kCopyright =
-    "Copyright (c) 2026 The TERNO developers.\n"
-    "Free software under the MIT licence, with no warranty.\n";
+    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence,\n"
+    "with no warranty.\n";
 
 constexpr std::string_view kGameOptions =
     "\n"

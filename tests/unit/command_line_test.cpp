@@ -90,9 +90,10 @@ TEST(CommandLine, HelpEndsWithWhereToReportBugsAndVersionNamesCopyrightAndLicenc
 
     const std::string version =
         *answerCommandLine(program, std::vector<std::string_view>{"--version"}).text;
-    const std::string licence = lastLineOf(version);
-    EXPECT_NE(licence, firstLineOf(version));
-    EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos) << version;
+    // The line after the program's name and version.
+    const std::size_t second = version.find('\n') + 1;
+    const std::string licence = version.substr(second, version.find('\n', second) - second);
+    EXPECT_TRUE(licence.starts_with("Copyright (c) ")) << licence;
     EXPECT_NE(licence.find("MIT licence"), std::string::npos) << licence;
   }
 }

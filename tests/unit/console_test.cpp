@@ -179,6 +179,23 @@ TEST_F(ConsoleTest, EmptyLoopNeverSpinsEvenAtSpeedZero) {
   EXPECT_GE(host.now() - start, kPollPass);
 }
 
+// A key cuts the phase short so that it can be answered at once; the rest of the phase is then
+// waited out, so that the frame keeps its pace.
+TEST_F(ConsoleTest, AKeyEndsAnEmptyLoopAndTheRestOfThePhaseIsKept) {
+  using std::chrono::milliseconds;
+  host.pause(milliseconds(100)).key(charKey('x')).pause(seconds(10)).key(charKey('y'));
+  const HostTime start = host.now();
+  EXPECT_EQ(console.pollKey(), "");  // the pause begins
+  EXPECT_FALSE(console.emptyLoop(999));
+  EXPECT_EQ(host.now() - start, milliseconds(100));
+  EXPECT_EQ(console.pollKey(), "x");
+  EXPECT_TRUE(console.emptyLoop(999, true));
+  EXPECT_EQ(host.now() - start, kEmptyLoopPass * 999);
+  // A new phase starts from now.
+  EXPECT_TRUE(console.emptyLoop(999));
+  EXPECT_EQ(host.now() - start, kEmptyLoopPass * 999 * 2);
+}
+
 TEST_F(ConsoleTest, ExitToSystemUnwinds) {
   EXPECT_THROW(console.exitToSystem(), ExitToSystem);
 }
