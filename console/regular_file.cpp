@@ -70,7 +70,8 @@ RegularFile readRegularFile(const std::filesystem::path& path, std::uintmax_t ma
     filled += static_cast<std::size_t>(got);
   }
   if (filled > maxBytes) {
-    return {RegularFile::Outcome::kTooLarge, {}, "more than " + std::to_string(maxBytes) + " bytes"};
+    return {
+        RegularFile::Outcome::kTooLarge, {}, "more than " + std::to_string(maxBytes) + " bytes"};
   }
   bytes.resize(filled);
   return {RegularFile::Outcome::kRead, std::move(bytes), {}};

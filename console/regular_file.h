@@ -13,10 +13,10 @@ namespace terno {
 
 struct RegularFile {
   enum class Outcome {
-    kRead,        // bytes holds the whole file
-    kNotFound,    // nothing of that name
-    kRefused,     // fault says why: not a regular file, not readable, a read that failed
-    kTooLarge,    // larger than the limit; fault gives its size
+    kRead,      // bytes holds the whole file
+    kNotFound,  // nothing of that name
+    kRefused,   // fault says why: not a regular file, not readable, a read that failed
+    kTooLarge,  // larger than the limit; fault gives its size
   };
   Outcome outcome = Outcome::kNotFound;
   std::string bytes;

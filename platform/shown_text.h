@@ -41,8 +41,8 @@ inline std::size_t printableCharacterLength(std::string_view text) {
     code = (code << 6) | (byte(index) & 0x3F);
   }
   constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = code >= kShortest[length] && code <= 0x10FFFF &&
-                     (code < 0xD800 || code > 0xDFFF);
+  const bool valid =
+      code >= kShortest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
   // The C1 controls, U+0080 to U+009F, act as controls on many terminals.
   return valid && code >= 0xA0 ? length : 0;
 }

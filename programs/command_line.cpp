@@ -195,9 +195,7 @@ CommandLineAnswer answerCommandLine(Program program, std::span<const std::string
       }
       answer.options.computer = *level;
     } else {
-      return {std::nullopt,
-              refusal(program, "unknown option '" + shownText(argument) + "'"),
-              {}};
+      return {std::nullopt, refusal(program, "unknown option '" + shownText(argument) + "'"), {}};
     }
   }
   return answer;

@@ -61,8 +61,8 @@ TEST(GameplayPromptAnswer, STakenAtOnceAtEverySpeed) {
   for (const short speed : {1, 200, 999}) {
     SCOPED_TRACE(speed);
     // S at the third poll of the prompt, when the frame has stepped twice.
-    const PromptRun run =
-        runPrompt(speed, [](int poll) { return poll == 3 ? std::optional(charKey('S')) : std::nullopt; });
+    const PromptRun run = runPrompt(
+        speed, [](int poll) { return poll == 3 ? std::optional(charKey('S')) : std::nullopt; });
     ASSERT_GE(run.keyRead, HostTime::zero());
     ASSERT_GE(run.nextGame, HostTime::zero()) << "no next game";
     // Within one pass of the empty loop, not after the frame's phase (near 2.5 s at 999).
@@ -71,8 +71,8 @@ TEST(GameplayPromptAnswer, STakenAtOnceAtEverySpeed) {
 }
 
 TEST(GameplayPromptAnswer, AKeyThatIsNotAnAnswerLeavesTheFramesPace) {
-  // At speed 999 a phase is 999 passes, near 2.5 s; a stray key at every other poll neither hurries nor holds
-  // the frame: it steps when it would have without them.
+  // At speed 999 a phase is 999 passes, near 2.5 s; a stray key at every other poll neither hurries
+  // nor holds the frame: it steps when it would have without them.
   const auto sAt = [](int answer, bool strayKeys) {
     return [answer, strayKeys](int poll) -> std::optional<PcKey> {
       if (poll == answer) return charKey('S');

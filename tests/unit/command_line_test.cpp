@@ -59,8 +59,8 @@ TEST(CommandLine, HelpNamesBothOptionsAndTheGamesTheirHelpFiles) {
         *answerCommandLine(program, std::vector<std::string_view>{"--help"}).text;
     EXPECT_NE(help.find("--help"), std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
-    for (const char* level : {"--computer=easy", "--computer=classic", "--computer=good",
-                              "--computer=strong"}) {
+    for (const char* level :
+         {"--computer=easy", "--computer=classic", "--computer=good", "--computer=strong"}) {
       EXPECT_EQ(help.find(level) != std::string::npos, program != Program::kHgcnote) << level;
     }
     EXPECT_EQ(help.find("--hints") != std::string::npos, program != Program::kHgcnote);
@@ -139,7 +139,8 @@ TEST(CommandLine, AComputerOtherThanTheFourLevelsIsRefusedWithStatusTwo) {
   const std::vector<Refusal> refusals = {
       {{"--computer=bogus"},
        "terno: unknown computer 'bogus' for --computer: choose easy, classic, good or strong"},
-      {{"--computer="}, "terno: unknown computer '' for --computer: choose easy, classic, good or strong"},
+      {{"--computer="},
+       "terno: unknown computer '' for --computer: choose easy, classic, good or strong"},
       {{"--computer=Strong"},
        "terno: unknown computer 'Strong' for --computer: choose easy, classic, good or strong"},
       {{"--computer", "--hints"},
@@ -256,10 +257,11 @@ TEST(CommandLine, ValuesInMessagesAreShownEscapedAndCut) {
     EXPECT_EQ(answer.error->find('\x07'), std::string::npos) << *answer.error;
     EXPECT_LT(answer.error->size(), 400u);
   }
-  EXPECT_EQ(firstLineOf(*answerCommandLine(Program::kGterno, std::vector<std::string_view>{computer})
-                             .error),
-            "gterno: unknown computer '\\e]2;owned\\x07' for --computer: choose easy, classic, "
-            "good or strong");
+  EXPECT_EQ(
+      firstLineOf(
+          *answerCommandLine(Program::kGterno, std::vector<std::string_view>{computer}).error),
+      "gterno: unknown computer '\\e]2;owned\\x07' for --computer: choose easy, classic, "
+      "good or strong");
 }
 
 // Columns as a terminal counts them: one a character, whatever its bytes.

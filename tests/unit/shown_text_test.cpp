@@ -28,14 +28,19 @@ TEST(ShownText, ControlBytesAreEscapedAndPrintableTextIsKept) {
       {"\x7f", "\\x7f"},
       // UTF-8 letters stay; the C1 controls, as bytes or as characters, do not.
       {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},
-      {"\x9b" "2J", "\\x9b2J"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+      {"\x9b"
+       "2J",
+       "\\x9b2J"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},
       // A broken sequence shows its bytes.
       {"\xc3(", "\\xc3("},
       {"\xe2\x94", "\\xe2\\x94"},
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << testing::PrintToString(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(shownText(c.text), c.shown) << testing::PrintToString(c.text);
 }
 
 TEST(ShownText, LongTextIsCutWithAMarkAndNeverInsideAnEscapeOrALetter) {

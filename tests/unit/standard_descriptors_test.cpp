@@ -58,7 +58,8 @@ TEST(StandardDescriptors, HelpAndVersionThatCannotBeWrittenEndWithStatusOne) {
          ::dup2(full, STDOUT_FILENO);
        },
        1},
-      {"dropped", [] {
+      {"dropped",
+       [] {
          const int null = ::open("/dev/null", O_WRONLY);
          ::dup2(null, STDOUT_FILENO);
        },
