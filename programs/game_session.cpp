@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstdio>
+#include <new>
 
 #include "console/item_reader.h"
 #include "platform/shown_text.h"
@@ -63,6 +64,11 @@ int runProgram(const char* programName, const std::function<void()>& body) {
     status = shutdown.exitStatus();
   } catch (const FileError& error) {
     failure = error.what();
+    status = 1;
+  } catch (const std::bad_alloc& error) {
+    // Before the game starts (the host, the screens, the strong computer's tables): the game
+    // cannot be played without them, and the message says what was missing.
+    failure = std::string("not enough memory (") + error.what() + ")";
     status = 1;
   } catch (const std::exception& error) {
     failure = error.what();
