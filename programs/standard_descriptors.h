@@ -3,10 +3,8 @@
 //
 // A program started with one of them closed (2>&-) would otherwise give that number to the
 // first file it opens (the signals' wake pipe, the X connection, a sound device), and its
-// messages would go there or nowhere. A closed one is opened on /dev/null, where a message is
-// dropped as the user asked; but standard output, where --help and --version write the text
-// that was asked for, is opened for reading only, so that the write fails as it would have on
-// the closed descriptor (terno --help >&- ends with status 1, as on a full disk, not 0).
+// messages would go there or nowhere. A closed one is opened on /dev/null, where anything
+// written is dropped as the user asked.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +18,7 @@ inline void openClosedStandardDescriptors() {
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free number is the one that is closed, since the ones below it are open.
-    const int opened = ::open("/dev/null", fd == STDOUT_FILENO ? O_RDONLY : O_RDWR);
+    const int opened = ::open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
       ::dup2(opened, fd);
       ::close(opened);

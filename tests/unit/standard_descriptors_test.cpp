@@ -1,8 +1,8 @@
-// A program started with standard output closed (terno --help >&-) cannot write its text: the
-// descriptor is taken again so that nothing else gets its number, and a write there still
-// fails, so --help and --version end with status 1 as they do on a full disk.
+// A program started with standard output closed (terno --help >&-) cannot write its text, and
+// --help and --version end with status 1 as they do on a full disk; a program that runs has
+// its closed descriptors taken again, on /dev/null, so that nothing else gets their numbers.
 
-#include "programs/standard_descriptors.h"
+#include "programs/program_start.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,8 +12,6 @@
 
 #include <string>
 #include <vector>
-
-#include "programs/command_line.h"
 
 namespace terno {
 namespace {
@@ -26,14 +24,13 @@ int statusInChild(const char* option, void (*prepare)()) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDERR_FILENO);
     prepare();
-    openClosedStandardDescriptors();
     std::string program = "terno";
     std::string argument = option;
     char* argv[] = {program.data(), argument.data(), nullptr};
     // Whatever happens, the child leaves without running anything of the test runner's.
     std::optional<int> status;
     try {
-      status = handleCommandLine(Program::kTerno, 2, argv);
+      status = startProgram(Program::kTerno, 2, argv);
     } catch (...) {
       ::_exit(98);
     }
@@ -76,14 +73,17 @@ TEST(StandardDescriptors, AClosedOneIsTakenSoThatNothingElseGetsItsNumber) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
     ::close(STDERR_FILENO);
-    openClosedStandardDescriptors();
+    std::string program = "hgcnote";
+    char* argv[] = {program.data(), nullptr};
+    const bool runs = !startProgram(Program::kHgcnote, 1, argv).has_value();
     const int next = ::open("/dev/null", O_RDONLY);
     char byte = 0;
-    // Standard input reads as empty; standard error drops what is written; a new file gets 3
-    // or up.
-    const bool ok = next > STDERR_FILENO && ::read(STDIN_FILENO, &byte, 1) == 0 &&
-                    ::write(STDERR_FILENO, "x", 1) == 1;
+    // Standard input reads as empty; standard output and error drop what is written (the
+    // notice, a message); a new file gets 3 or up.
+    const bool ok = runs && next > STDERR_FILENO && ::read(STDIN_FILENO, &byte, 1) == 0 &&
+                    ::write(STDOUT_FILENO, "x", 1) == 1 && ::write(STDERR_FILENO, "x", 1) == 1;
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;
