@@ -112,7 +112,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
   session.settings.speed = 0;
   session.settings.gameSeconds = 180;
   session.settings.moveSeconds = 10;
-  session.context.options.computer = strongIsO ? ComputerKind::kStrong : ComputerKind::kClassic;
+  session.context.options.computer = strongIsO ? ComputerLevel::kStrong : ComputerLevel::kClassic;
   session.console.seedRandom(static_cast<int>(seed % 30000));
   host.setVirtualTimeLimit(std::chrono::hours(24 * 365));
 

@@ -1,4 +1,3 @@
-#define TERNO_FENCE_ALLOWS_FILES  // the help files are read here
 #include "console/fence.h"
 
 #include "console/console.h"
@@ -10,6 +9,9 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#include "console/regular_file.h"
+#include "platform/shown_text.h"
 
 namespace terno {
 namespace {
@@ -216,11 +218,15 @@ void Console::waitPollPass() {
   pendingPollTime_ = HostTime::zero();
 }
 
-void Console::emptyLoop(int count) {
+bool Console::emptyLoop(int count, bool restOfPhase) {
   // The count paces the end-of-game frame, one phase for each loop. Its passes grow at low
   // counts so that a phase stands long enough to be seen as a step (and an empty count never
   // spins); from a count of 32 up they keep their own length.
-  host_.sleepUntil(host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop), true);
+  if (!restOfPhase) {
+    emptyLoopEnd_ = host_.now() + std::max(kEmptyLoopPass * count, kShortestEmptyLoop);
+  }
+  host_.sleepUntil(emptyLoopEnd_, true);
+  return host_.now() >= emptyLoopEnd_;
 }
 
 void Console::openInputFile(int slot, const std::string& fileName) {
@@ -233,42 +239,25 @@ void Console::openInputFile(int slot, const std::string& fileName) {
     if (std::find(looked.begin(), looked.end(), directory) != looked.end()) continue;
     looked.push_back(directory);
     const std::filesystem::path path = directory / fileName;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-      notFoundIn.push_back(directory.string());
-      continue;
+    // Opened, then asked what it is: nothing can stand in for the file between the two.
+    RegularFile file = readRegularFile(path, kMaxInputFileBytes);
+    switch (file.outcome) {
+      case RegularFile::Outcome::kNotFound:
+        notFoundIn.push_back(shownText(directory.string()));
+        continue;
+      case RegularFile::Outcome::kRefused:
+        faults.push_back(shownText(path.string()) + " " + file.fault);
+        continue;
+      case RegularFile::Outcome::kTooLarge:
+        throw FileError(shownText(path.string()) + ": the file is too large (" + file.fault +
+                        "; a help file is a few kilobytes)");
+      case RegularFile::Outcome::kRead:
+        break;
     }
-    if (error) {
-      faults.push_back(path.string() + " cannot be looked at (" + error.message() + ")");
-      continue;
-    }
-    if (std::filesystem::is_directory(status)) {
-      faults.push_back(path.string() + " is a directory");
-      continue;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-      faults.push_back(path.string() + " is not a regular file");
-      continue;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                            &std::fclose);
-    if (!in) {
-      faults.push_back(path.string() + " is not readable (" + std::strerror(errno) + ")");
-      continue;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxInputFileBytes) {
-      throw FileError(path.string() + ": the file is too large (" + std::to_string(size) +
-                      " bytes; a help file is a few kilobytes)");
-    }
-    std::string bytes;
-    if (!error) bytes.resize(static_cast<std::size_t>(size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
-    files_[slot] = std::make_unique<ItemReader>(path.string(), std::move(bytes));
+    files_[slot] = std::make_unique<ItemReader>(shownText(path.string()), std::move(file.bytes));
     return;
   }
-  std::string message = fileName + " cannot be opened: ";
+  std::string message = shownText(fileName) + " cannot be opened: ";
   for (const std::string& fault : faults) message += fault + "; ";
   if (!notFoundIn.empty()) {
     message += "not found in ";

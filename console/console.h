@@ -75,10 +75,12 @@ class Console {
 
   // Pauses. delayUnits waits without reading keys; waitPollPass is the length of one pass of a
   // polling loop and ends early when a key is waiting; emptyLoop paces the end-of-game
-  // animation by count passes of an empty loop.
+  // animation by count passes of an empty loop. A key ends emptyLoop early too, so that it can
+  // be answered at once and gives false; a call with restOfPhase then waits out the rest of
+  // that phase. It gives true once the whole phase has passed.
   void delayUnits(int count);
   void waitPollPass();
-  void emptyLoop(int count);
+  bool emptyLoop(int count, bool restOfPhase = false);
 
   // Files.
   void openInputFile(int slot, const std::string& fileName);
@@ -118,6 +120,7 @@ class Console {
   std::string pendingKeyText_;
   std::uint64_t randomState_ = 0;
   HostTime pendingPollTime_{0};
+  HostTime emptyLoopEnd_{0};  // the end of the last phase begun
   std::map<int, std::unique_ptr<ItemReader>> files_;
 };
 

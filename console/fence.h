@@ -30,8 +30,8 @@
 //
 // A file that must use one of these names says so at its top, before this header, with one
 // of the documented exceptions and a line saying why:
-//   TERNO_FENCE_ALLOWS_FILES   the C file calls and file streams (the console's help-file
-//                              reader)
+//   TERNO_FENCE_ALLOWS_FILES   the C file calls, open and read, and file streams (the
+//                              console's help-file reader)
 //
 // Names that are forbidden only as a call are function-like macros, so that an ordinary member
 // or variable of the same name (bool abort; HostTime time; a member write) still builds: a
@@ -79,6 +79,7 @@
 #include <vector>
 #ifdef TERNO_FENCE_ALLOWS_FILES
 #include <fstream>
+#include <sys/stat.h>
 #endif
 
 #include <fcntl.h>
@@ -229,11 +230,11 @@
 #define ifstream FORBIDDEN_ifstream_use_Console_openInputFile_see_console_fence_h
 #define ofstream FORBIDDEN_ofstream_use_Console_openInputFile_see_console_fence_h
 #define fstream FORBIDDEN_fstream_use_Console_openInputFile_see_console_fence_h
-#endif
 #define open(...) FORBIDDEN_open_use_Console_openInputFile_see_console_fence_h(__VA_ARGS__)
+#define read(...) FORBIDDEN_read_use_Console_readTextItem_or_pollKey_see_console_fence_h(__VA_ARGS__)
+#endif
 #define openat(...) FORBIDDEN_openat_use_Console_openInputFile_see_console_fence_h(__VA_ARGS__)
 #define creat(...) FORBIDDEN_creat_use_Console_openInputFile_see_console_fence_h(__VA_ARGS__)
-#define read(...) FORBIDDEN_read_use_Console_readTextItem_or_pollKey_see_console_fence_h(__VA_ARGS__)
 #define write(...) FORBIDDEN_write_use_Console_printText_see_console_fence_h(__VA_ARGS__)
 #define pread(...) FORBIDDEN_pread_use_Console_readTextItem_see_console_fence_h(__VA_ARGS__)
 #define pwrite(...) FORBIDDEN_pwrite_use_Console_printText_see_console_fence_h(__VA_ARGS__)

@@ -11,10 +11,10 @@ ItemReader::ItemReader(std::string fileName, std::string bytes)
 
 char ItemReader::take() {
   const char c = bytes_[position_++];
-  if (c == '\r') {
-    ++line_;
-  } else if (c == '\n' && previous_ != '\r') {
-    if (lineFeedAloneLine_ == 0) lineFeedAloneLine_ = line_;
+  // Lines are counted as an editor counts them, by their line feeds: a carriage return alone
+  // ends an item but not a line.
+  if (c == '\n') {
+    if (previous_ != '\r' && lineFeedAloneLine_ == 0) lineFeedAloneLine_ = line_;
     ++line_;
   }
   previous_ = c;

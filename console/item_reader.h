@@ -6,8 +6,8 @@
 // The reader works on the file's bytes in memory, so that it can be tested and fuzzed without
 // touching the disk. Reading past the end is an error that names the file. It also keeps what
 // a message about an item needs: the line of the file the item began on (lines as an editor
-// counts them: a comma does not end one), a line feed that ended a line without a carriage
-// return before it, and a number as it was written.
+// counts them: neither a comma nor a carriage return alone ends one), a line feed that ended a line
+// without a carriage return before it, and a number as it was written.
 
 #include <cstddef>
 #include <stdexcept>

@@ -54,7 +54,7 @@ void computerMove(RunContext& run) {
   GameState& state = run.state;
   // The strong computer draws no random numbers: the classic one's draws stay its own.
   const int cell =
-      run.options.computer == ComputerKind::kStrong
+      run.options.computer == ComputerLevel::kStrong
           ? chooseStrongCell(run)
           : chooseComputerCell(state.cells, [&run] { return run.console.randomUnit(); });
   computerPause(run);

@@ -4,12 +4,14 @@
 
 namespace terno {
 
-// Which computer plays O against a person. The classic computer is the game's own; the strong
-// one looks ahead with GameSearch and only chooses its cell differently.
-enum class ComputerKind { kClassic, kStrong };
+// Which computer plays O against a person, weakest first. The classic computer is the game's
+// own and the default; easy is weaker than it, for children and first games; good stands
+// between it and the strong one, which looks ahead with GameSearch. All of them walk the cursor
+// alike and only choose their cell differently.
+enum class ComputerLevel { kEasy, kClassic, kGood, kStrong };
 
 struct GameOptions {
-  ComputerKind computer = ComputerKind::kClassic;
+  ComputerLevel computer = ComputerLevel::kClassic;
   // The ? key during a person's move walks the cursor to the cell the strong computer would
   // play for that side.
   bool hints = false;

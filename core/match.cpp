@@ -73,13 +73,15 @@ std::string pollStartKey(RunContext& run) {
 }  // namespace
 
 MenuResult waitForStart(RunContext& run) {
+  // A key is answered as soon as it is read; the frame steps only when its whole phase has
+  // passed, so that keys neither hurry nor hold it.
+  bool phaseOver = true;
   for (;;) {
     const std::string key = pollStartKey(run);
-    run.screen.animateResultFrame();
-    run.console.emptyLoop(run.settings.speed);
-    if (key.empty()) continue;
     if (game_key::opensMenus(key)) return openMenusFromGame(run, key);
     if (key == "S" || key == "s") return MenuResult::kKeepPlaying;
+    if (phaseOver) run.screen.animateResultFrame();
+    phaseOver = run.console.emptyLoop(run.settings.speed, !phaseOver);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "menus/help_pages.h"
 #include "menus/menu_conventions.h"
-#include "model/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "sound/speaker.h"
 
@@ -49,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessHost host;
   Console console(host, {});
   GameSettings settings = GameSettings::startValues(Edition::kText);
-  GameState state;
   Speaker speaker(host);
-  MenuContext menu{console, settings, state, speaker, Edition::kText};
+  MenuContext menu{console, settings, speaker, Edition::kText};
   console.clearScreen();
   drawMenuFrame(menu);
   drawHelpPageText(menu, page);

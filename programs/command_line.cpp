@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/shown_text.h"
+#include "programs/mouse_option.h"
 #include "programs/version.h"
 
 namespace terno {
@@ -63,16 +65,22 @@ std::string bugReports() {
 }
 
 constexpr std::string_view kCopyright =
-    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence, no warranty.\n";
+    "Copyright (c) 2026 The TERNO developers; free software under the MIT licence,\n"
+    "with no warranty.\n";
 
 constexpr std::string_view kGameOptions =
     "\n"
     "Options:\n"
+    "  --computer=easy     weaker than the classic computer, for children and first\n"
+    "                      games\n"
     "  --computer=classic  the computer of the rules plays O (the default)\n"
-    "  --computer=strong   a computer that searches ahead, to the end of the game where it\n"
-    "                      can, plays O; it moves the cursor and places its O as the other\n"
-    "  --hints             during your move, ? walks the cursor to the cell the strong\n"
-    "                      computer would play for you; Enter still places the mark\n"
+    "  --computer=good     between the classic and the strong computer\n"
+    "  --computer=strong   a computer that searches ahead, to the end of the game\n"
+    "                      where it can; every level moves the cursor and places its\n"
+    "                      O as the classic one does\n"
+    "  --hints             during your move, ? walks the cursor to the cell the\n"
+    "                      strong computer would play for you; Enter still places\n"
+    "                      the mark\n"
     "  -h, --help          show this text and exit\n"
     "  -V, --version       show the version and exit\n";
 
@@ -84,7 +92,7 @@ std::string helpText(Program program) {
   std::string text = std::string("Usage: ") + programName(program) + " [--help | --version]\n";
   if (isEdition(program)) {
     text += std::string("       ") + programName(program) +
-            " [--computer=classic|strong] [--hints]" +
+            " [--computer=easy|classic|good|strong] [--hints]" +
             (program == Program::kTerno ? " [--mouse]" : "") + "\n";
   }
   switch (program) {
@@ -120,6 +128,26 @@ std::string refusal(Program program, const std::string& fault) {
          " --help' for more information.\n";
 }
 
+struct LevelName {
+  std::string_view name;
+  ComputerLevel level;
+};
+
+// Weakest first, as the messages name them.
+constexpr LevelName kLevels[] = {{"easy", ComputerLevel::kEasy},
+                                 {"classic", ComputerLevel::kClassic},
+                                 {"good", ComputerLevel::kGood},
+                                 {"strong", ComputerLevel::kStrong}};
+
+constexpr std::string_view kLevelChoice = "easy, classic, good or strong";
+
+std::optional<ComputerLevel> levelNamed(std::string_view name) {
+  for (const LevelName& level : kLevels) {
+    if (level.name == name) return level.level;
+  }
+  return std::nullopt;
+}
+
 // The value of --computer, given as --computer=VALUE or as the next argument.
 std::optional<std::string> computerValue(std::span<const std::string_view> arguments,
                                          std::size_t& index) {
@@ -143,23 +171,31 @@ CommandLineAnswer answerCommandLine(Program program, std::span<const std::string
               std::nullopt,
               {}};
     }
-    if (!isEdition(program)) continue;
-    if (argument == "--hints") {
+    // Words that are not options are left alone, as the game has always done; an option it
+    // does not know is refused, so that a typo cannot quietly start the plain game.
+    if (!argument.starts_with("-")) continue;
+    if (isEdition(program) && argument == "--hints") {
       answer.options.hints = true;
-    } else if (argument == "--computer" || argument.starts_with("--computer=")) {
+    } else if (program == Program::kTerno && argument == kMouseOption) {
+      // The terminal host's, read by main() itself.
+    } else if (isEdition(program) &&
+               (argument == "--computer" || argument.starts_with("--computer="))) {
       const std::optional<std::string> value = computerValue(arguments, index);
-      if (value == "classic") {
-        answer.options.computer = ComputerKind::kClassic;
-      } else if (value == "strong") {
-        answer.options.computer = ComputerKind::kStrong;
-      } else if (!value) {
-        return {std::nullopt, refusal(program, "--computer needs a value: classic or strong"), {}};
-      } else {
+      if (!value) {
         return {std::nullopt,
-                refusal(program, "unknown computer '" + *value +
-                                     "' for --computer: choose classic or strong"),
+                refusal(program, "--computer needs a value: " + std::string(kLevelChoice)),
                 {}};
       }
+      const std::optional<ComputerLevel> level = levelNamed(*value);
+      if (!level) {
+        return {std::nullopt,
+                refusal(program, "unknown computer '" + shownText(*value) +
+                                     "' for --computer: choose " + std::string(kLevelChoice)),
+                {}};
+      }
+      answer.options.computer = *level;
+    } else {
+      return {std::nullopt, refusal(program, "unknown option '" + shownText(argument) + "'"), {}};
     }
   }
   return answer;

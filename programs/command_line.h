@@ -1,9 +1,10 @@
 #pragma once
 // The three programs' command line: --help (-h) and --version (-V) print their text and end the
 // program.
-// The two editions also take --computer=classic|strong (or --computer classic|strong) and
-// --hints; a --computer without one of its two values ends the program with status 2. Every
-// other argument is ignored, as the game has always done. A piece of its own that links nothing
+// The two editions also take --computer=easy|classic|good|strong (or --computer LEVEL) and
+// --hints, and terno --mouse; a --computer without one of its levels, or an argument that
+// begins with - and is none of the program's options, ends the program with status 2. Other
+// words are ignored, as the game has always done. A piece of its own that links nothing
 // of the game (the options are a plain record), so that hgcnote can use it too.
 
 #include <optional>
@@ -28,7 +29,7 @@ struct CommandLineAnswer {
 inline constexpr int kBadArgumentsStatus = 2;
 
 // arguments excludes the program name. They are read in order, and the first of the help and
-// version options and a refused --computer decides.
+// version options and a refused argument decides.
 CommandLineAnswer answerCommandLine(Program program, std::span<const std::string_view> arguments);
 
 // For main(): prints the answer and returns the exit status (0, 2 for refused arguments, or 1

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <cstdio>
+#include <new>
 
 #include "console/item_reader.h"
+#include "platform/shown_text.h"
 #include "programs/game_session.h"
 
 namespace terno {
@@ -63,11 +65,21 @@ int runProgram(const char* programName, const std::function<void()>& body) {
   } catch (const FileError& error) {
     failure = error.what();
     status = 1;
+  } catch (const std::bad_alloc& error) {
+    // Before the game starts (the host, the screens, the strong computer's tables): the game
+    // cannot be played without them, and the message says what was missing.
+    failure = std::string("not enough memory (") + error.what() + ")";
+    status = 1;
   } catch (const std::exception& error) {
     failure = error.what();
     status = 1;
   }
-  if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", programName, failure.c_str());
+  // The parts that came from outside are escaped where they were put in; this keeps whatever
+  // else a library's message carries from reaching the terminal raw, on one line.
+  constexpr std::size_t kLongestMessage = 2000;
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s: %s\n", programName, shownText(failure, kLongestMessage).c_str());
+  }
   return status;
 }
 

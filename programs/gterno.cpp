@@ -4,15 +4,13 @@
 #include "platform/audio/background_audio_output.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/window/window_host.h"
-#include "programs/command_line.h"
 #include "programs/game_session.h"
-#include "programs/standard_descriptors.h"
+#include "programs/program_start.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
-  openClosedStandardDescriptors();
   GameOptions options;
-  if (const auto status = handleCommandLine(Program::kGterno, argc, argv, options)) return *status;
+  if (const auto status = startProgram(Program::kGterno, argc, argv, options)) return *status;
   return runProgram("gterno", [&options] {
     // The sound device is looked for once the window is up and the host takes the signals.
     WindowHost host;

@@ -3,12 +3,10 @@
 #include <unistd.h>
 
 #include "notice/notice_program.h"
-#include "programs/command_line.h"
-#include "programs/standard_descriptors.h"
+#include "programs/program_start.h"
 
 int main(int argc, char** argv) {
-  terno::openClosedStandardDescriptors();
-  if (const auto status = terno::handleCommandLine(terno::Program::kHgcnote, argc, argv)) {
+  if (const auto status = terno::startProgram(terno::Program::kHgcnote, argc, argv)) {
     return *status;
   }
   return terno::notice::runNotice(STDIN_FILENO, STDOUT_FILENO);

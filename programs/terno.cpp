@@ -3,17 +3,15 @@
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/background_audio_output.h"
 #include "platform/terminal/terminal_host.h"
-#include "programs/command_line.h"
 #include "programs/game_session.h"
 #include "programs/mouse_option.h"
-#include "programs/standard_descriptors.h"
+#include "programs/program_start.h"
 #include "textscreen/text_edition_screen.h"
 
 int main(int argc, char** argv) {
   using namespace terno;
-  openClosedStandardDescriptors();
   GameOptions options;
-  if (const auto status = handleCommandLine(Program::kTerno, argc, argv, options)) return *status;
+  if (const auto status = startProgram(Program::kTerno, argc, argv, options)) return *status;
   const TerminalOptions terminal{.mouse = mouseAskedFor(argc, argv)};
   return runProgram("terno", [&options, terminal] {
     TerminalHost host(openAudioOutputInBackground(&AlsaAudioOutput::openAfterTrial), terminal);

@@ -211,7 +211,10 @@ TEST_P(ExitToDos, Item5LeavesABlankScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ExitToDos, testing::Values(Edition::kText, Edition::kGraphics));
+INSTANTIATE_TEST_SUITE_P(Editions, ExitToDos, testing::Values(Edition::kText, Edition::kGraphics),
+                         [](const testing::TestParamInfo<Edition>& info) {
+                           return info.param == Edition::kText ? "Text" : "Graphics";
+                         });
 
 TEST(NumberedMenus, TheGraphicsEditionColoursItsRoles) {
   MenuRun run(Edition::kGraphics);

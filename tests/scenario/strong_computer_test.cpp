@@ -38,7 +38,7 @@ TEST_P(StrongComputerGame, PlaysTheSearchedCellWithTheClassicWalkAndEndsWhereThe
   GameplaySession game;
   game.settings().gameVariation = c.variation;
   game.settings().playsPerPlayer = c.playsPerPlayer;
-  game.session.context.options.computer = ComputerKind::kStrong;
+  game.session.context.options.computer = ComputerLevel::kStrong;
   game.seatX.plan = {1,  27, 2, 26, 3, 25, 5, 23, 7,  21, 9,  19, 11, 17,
                      13, 15, 4, 24, 6, 22, 8, 20, 10, 18, 12, 16, 14};
   game.runGames(1);
@@ -129,7 +129,7 @@ TEST(StrongComputerGame, DrawsNoRandomNumbersSoTheClassicSequenceIsUntouched) {
   std::vector<std::vector<std::string>> games;
   for (const int seed : {7, 12345}) {
     GameplaySession game;
-    game.session.context.options.computer = ComputerKind::kStrong;
+    game.session.context.options.computer = ComputerLevel::kStrong;
     game.seatX.plan = {5,  1,  27, 2,  26, 3,  25, 23, 7,  21, 9,  19, 11, 17,
                        13, 15, 4,  24, 6,  22, 8,  20, 10, 18, 12, 16, 14};
     game.runGames(1, seed);

@@ -247,7 +247,8 @@ TEST_P(TitleTiming, ArrowsRunThroughTheFourPhasesFromTheThirdTick) {
   EXPECT_GT(frames.back().shownAt, run.tickAt(8) - milliseconds(500));
 }
 
-INSTANTIATE_TEST_SUITE_P(StartingIntoTheSecond, TitleTiming, ::testing::Values(0, 400, 999));
+INSTANTIATE_TEST_SUITE_P(StartingIntoTheSecond, TitleTiming, ::testing::Values(0, 400, 999),
+                         ::testing::PrintToStringParamName());
 
 TEST(TitleScreen, KeyTypedEarlyEndsItAtTheStartOfTheLastPhase) {
   struct Case {

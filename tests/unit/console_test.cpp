@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -178,6 +179,23 @@ TEST_F(ConsoleTest, EmptyLoopNeverSpinsEvenAtSpeedZero) {
   EXPECT_GE(host.now() - start, kPollPass);
 }
 
+// A key cuts the phase short so that it can be answered at once; the rest of the phase is then
+// waited out, so that the frame keeps its pace.
+TEST_F(ConsoleTest, AKeyEndsAnEmptyLoopAndTheRestOfThePhaseIsKept) {
+  using std::chrono::milliseconds;
+  host.pause(milliseconds(100)).key(charKey('x')).pause(seconds(10)).key(charKey('y'));
+  const HostTime start = host.now();
+  EXPECT_EQ(console.pollKey(), "");  // the pause begins
+  EXPECT_FALSE(console.emptyLoop(999));
+  EXPECT_EQ(host.now() - start, milliseconds(100));
+  EXPECT_EQ(console.pollKey(), "x");
+  EXPECT_TRUE(console.emptyLoop(999, true));
+  EXPECT_EQ(host.now() - start, kEmptyLoopPass * 999);
+  // A new phase starts from now.
+  EXPECT_TRUE(console.emptyLoop(999));
+  EXPECT_EQ(host.now() - start, kEmptyLoopPass * 999 * 2);
+}
+
 TEST_F(ConsoleTest, ExitToSystemUnwinds) {
   EXPECT_THROW(console.exitToSystem(), ExitToSystem);
 }
@@ -238,6 +256,14 @@ TEST_F(InputFileTest, AFileThatCannotBeOpenedIsReportedWithWhyAndWhereItWasLooke
        [&] { std::filesystem::create_directory(first / "TERNO6.TXT"); },
        "TERNO6.TXT cannot be opened: " + inFirst + " is a directory; not found in " +
            second.string()},
+      // Nobody writes to it: it is refused at once, not waited on.
+      {"a FIFO in the first place",
+       [&] {
+         std::filesystem::remove(first / "TERNO6.TXT");
+         ASSERT_EQ(::mkfifo((first / "TERNO6.TXT").c_str(), 0600), 0);
+       },
+       "TERNO6.TXT cannot be opened: " + inFirst + " is not a regular file; not found in " +
+           second.string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,7 +289,20 @@ TEST_F(InputFileTest, AFileThatMayNotBeReadIsReportedSo) {
   } catch (const FileError& error) {
     EXPECT_EQ(std::string(error.what()),
               "TERNO6.TXT cannot be opened: " + (first / "TERNO6.TXT").string() +
-                  " is not readable (Permission denied); not found in " + second.string());
+                  " is not readable (open: Permission denied); not found in " + second.string());
+  }
+}
+
+TEST_F(InputFileTest, APathWithControlBytesIsShownEscaped) {
+  const std::filesystem::path odd = first / "\x1b]2;owned\x07";
+  std::filesystem::create_directories(odd / "TERNO6.TXT");
+  Console console(host, {odd});
+  try {
+    console.openInputFile(1, "TERNO6.TXT");
+    ADD_FAILURE() << "opened";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), "TERNO6.TXT cannot be opened: " + first.string() +
+                                             "/\\e]2;owned\\x07/TERNO6.TXT is a directory");
   }
 }
 

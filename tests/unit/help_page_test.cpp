@@ -216,7 +216,8 @@ TEST_P(ShippedHelpPage, LoadsAndFitsTheFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ShippedHelpPage, testing::Range(1, kHelpPageCount + 1));
+INSTANTIATE_TEST_SUITE_P(Pages, ShippedHelpPage, testing::Range(1, kHelpPageCount + 1),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace terno

@@ -96,9 +96,9 @@ TEST(ReadNumberItem, KeepsTheNumberAsWritten) {
 }
 
 TEST(ItemReader, KnowsTheFileLineEachItemBeganOnAndLineFeedsAlone) {
-  // Commas do not end a line; a quoted item may run over line ends; a carriage return alone
-  // ends a line as well as one with its line feed; a line feed alone ends one too, and is
-  // noted.
+  // Lines as an editor or grep -n counts them: commas do not end a line, nor does a carriage
+  // return alone (though it ends an item); a quoted item may run over line ends; a line feed
+  // alone ends a line as one after a carriage return does, and is noted.
   ItemReader reader("LINES.TXT", "a,b\r\nc\r\"q\r\nr\"\r\nd\ne\r\n\r\nf");
   struct Expected {
     std::string item;
@@ -106,8 +106,8 @@ TEST(ItemReader, KnowsTheFileLineEachItemBeganOnAndLineFeedsAlone) {
     int lineFeedAloneLine;
   };
   for (const Expected& e :
-       {Expected{"a", 1, 0}, Expected{"b", 1, 0}, Expected{"c", 2, 0}, Expected{"q\r\nr", 3, 0},
-        Expected{"de", 5, 5}, Expected{"", 7, 0}, Expected{"f", 8, 0}}) {
+       {Expected{"a", 1, 0}, Expected{"b", 1, 0}, Expected{"c", 2, 0}, Expected{"q\r\nr", 2, 0},
+        Expected{"de", 4, 4}, Expected{"", 6, 0}, Expected{"f", 7, 0}}) {
     SCOPED_TRACE(e.item);
     EXPECT_EQ(reader.readText(), e.item);
     EXPECT_EQ(reader.lastItemLine(), e.line);

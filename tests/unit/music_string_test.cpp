@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include "support/case_names.h"
 
 namespace terno {
 namespace {
@@ -93,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"L0 L65 O7 N85 L", {}, {}, 4, {4, 4}},
         ReadCase{"xyz#+-.<> a", {3, 8}, {}, 8, {3, 8}},
         ReadCase{"L99999999999999999999 N", {}, {}, 4, {4, 4}},
-        ReadCase{"", {1, 2}, {}, 2, {1, 2}}));
+        ReadCase{"", {1, 2}, {}, 2, {1, 2}}),
+    [](const testing::TestParamInfo<ReadCase>& info) {
+      return testing_support::numberedTextName(info.index, info.param.text);
+    });
 
 }  // namespace
 }  // namespace terno

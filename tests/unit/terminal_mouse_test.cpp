@@ -9,6 +9,7 @@
 
 #include "model/cube.h"
 #include "textscreen/text_board_hit.h"
+#include "support/case_names.h"
 
 namespace terno {
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CentredLeftMargin", {3, 10}, 10, 9, std::nullopt},
                     Case{"CentredRightMargin", {3, 10}, 10, 90, std::nullopt},
                     Case{"CentredTopMargin", {3, 10}, 2, 40, std::nullopt},
-                    Case{"CentredBottomMargin", {3, 10}, 28, 40, std::nullopt}));
+                    Case{"CentredBottomMargin", {3, 10}, 28, 40, std::nullopt}),
+    testing_support::CaseName());
 
 TEST(TerminalClick, TheCentreCellOfACentredBoardIsTheCentreCell) {
   // Cell 14's mark and cursor stand on row 12, columns 51 to 54 of the screen.

@@ -69,7 +69,8 @@ TEST_P(IconAtSize, StandsOutOnDarkAndLightPanelsAndShowsTheLitLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopSizes, IconAtSize, testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(DesktopSizes, IconAtSize, testing::Values(16, 32, 48, 64, 128, 256),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace terno

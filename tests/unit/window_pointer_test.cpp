@@ -11,6 +11,7 @@
 
 #include "textscreen/text_board_hit.h"
 #include "textscreen/text_edition_screen.h"
+#include "support/case_names.h"
 
 namespace terno {
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside the window altogether, and a window too small to show anything.
         Case{"LeftOfTheWindow", {720, 540}, -1, 10, kText, std::nullopt},
         Case{"BelowTheWindow", {720, 540}, 10, 540, kText, std::nullopt},
-        Case{"NoPicture", {1, 0}, 0, 0, kText, std::nullopt}));
+        Case{"NoPicture", {1, 0}, 0, 0, kText, std::nullopt}),
+    testing_support::CaseName());
 
 const auto kPositions = makeTextCellPositions();
 
