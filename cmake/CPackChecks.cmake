@@ -5,3 +5,8 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_TERNO_BUILT_FOR_DEBIAN)
           "the packages with -DCMAKE_INSTALL_PREFIX=/usr -DTERNO_GAMES_LAYOUT=ON (see "
           "cmake/Packaging.cmake).")
 endif()
+# `make package_source` would pack the source folder as it lies, build folders and all.
+if(CPACK_INSTALLED_DIRECTORIES)
+  message(FATAL_ERROR "Source tarballs are made from the repository by tools/release (git archive), "
+                      "not by CPack.")
+endif()
