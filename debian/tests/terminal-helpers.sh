@@ -18,7 +18,9 @@ wait_for() {
   fail "\"$1\" never appeared"
 }
 start_terminal() {
-  tm -f /dev/null new-session -d -s test -x 80 -y 25 "env -i HOME=\"$HOME\" TERM=xterm-256color PATH=/usr/bin:/bin bash --norc --noprofile"
+  # A UTF-8 terminal, as the board is drawn in box-drawing characters.
+  export LANG=C.UTF-8
+  tm -u -f /dev/null new-session -d -s test -x 80 -y 25 "env -i HOME=\"$HOME\" LANG=C.UTF-8 TERM=xterm-256color PATH=/usr/bin:/bin bash --norc --noprofile"
   sleep 0.3
 }
 run_in_terminal() { tm send-keys -t test "$*" Enter; }
