@@ -10,3 +10,7 @@ if(CPACK_INSTALLED_DIRECTORIES)
   message(FATAL_ERROR "Source tarballs are made from the repository by tools/release (git archive), "
                       "not by CPack.")
 endif()
+# Two runs of cpack on one commit stamp the same times.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_TERNO_SOURCE_DATE_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_TERNO_SOURCE_DATE_EPOCH}")
+endif()

@@ -115,5 +115,7 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TERNO_GAMES_LAYOUT)
 else()
   set(CPACK_TERNO_BUILT_FOR_DEBIAN OFF)
 endif()
+# The packages' files carry the last commit's time (cmake/Version.cmake), not the build's.
+set(CPACK_TERNO_SOURCE_DATE_EPOCH "${TERNO_SOURCE_DATE_EPOCH}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackChecks.cmake)
 include(CPack)

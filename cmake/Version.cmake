@@ -63,6 +63,26 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   endif()
 endif()
 
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(TERNO_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  set(TERNO_SOURCE_DATE_EPOCH "")
+  if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE TERNO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT TERNO_SOURCE_DATE_EPOCH)
+    # The trailer line of the latest entry: " -- Name <address>  Fri, 18 Dec 2026 12:00:00 +0000".
+    file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog terno_trailer REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE ".*>  " "" terno_trailer_date "${terno_trailer}")
+    find_program(TERNO_DATE date)
+    if(TERNO_DATE)
+      execute_process(COMMAND ${TERNO_DATE} -d "${terno_trailer_date}" +%s
+                      OUTPUT_VARIABLE TERNO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
+endif()
+
 # Two builds of one commit in two folders give the same programs: the folders are mapped to "."
 # in the debugging information and in every path the compiler writes.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
