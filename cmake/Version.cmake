@@ -39,28 +39,20 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
     endif()
   endif()
   # A new commit or tag configures again, so that --version follows it.
-  foreach(ref HEAD packed-refs)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${ref}
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE terno_ref_file
+  function(terno_reconfigure_on_git_file name)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${name}
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE file
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    cmake_path(ABSOLUTE_PATH terno_ref_file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    if(EXISTS "${terno_ref_file}")
-      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                                                            "${terno_ref_file}")
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    if(EXISTS "${file}")
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
     endif()
-  endforeach()
+  endfunction()
   execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE terno_branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(terno_branch)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${terno_branch}
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE terno_ref_file
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    cmake_path(ABSOLUTE_PATH terno_ref_file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    if(EXISTS "${terno_ref_file}")
-      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                                                            "${terno_ref_file}")
-    endif()
-  endif()
+  foreach(ref HEAD packed-refs ${terno_branch})
+    terno_reconfigure_on_git_file(${ref})
+  endforeach()
 endif()
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
