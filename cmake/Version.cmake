@@ -50,7 +50,7 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   endfunction()
   execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE terno_branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  foreach(ref HEAD packed-refs ${terno_branch})
+  foreach(ref HEAD packed-refs refs/tags ${terno_branch})
     terno_reconfigure_on_git_file(${ref})
   endforeach()
 endif()
