@@ -85,6 +85,13 @@ for package in "${!deb[@]}"; do
   fi
 done
 [ "$(field terno-data Architecture)" = all ] || fail "terno-data is not architecture-independent"
+[ "$(field terno-data Multi-Arch)" = foreign ] || fail "terno-data is not Multi-Arch: foreign"
+# The source package and these packages name the same home page.
+homepage="$(sed -n 's/^Homepage: //p' "$source_dir/debian/control")"
+for package in "${!deb[@]}"; do
+  [ "$(field "$package" Homepage)" = "$homepage" ] ||
+    fail "$package's home page is '$(field "$package" Homepage)', debian/control's '$homepage'"
+done
 # The text edition needs no window or SDL: a machine that wants only it gets neither.
 depends_on terno libncursesw6 || fail "terno does not depend on ncursesw: $(field terno Depends)"
 depends_on terno libasound2 || fail "terno does not depend on ALSA: $(field terno Depends)"
