@@ -21,7 +21,7 @@ set(TERNO_CHANGELOG_REVISION ${CMAKE_MATCH_2})
 set(TERNO_DESCRIBED_VERSION ${PROJECT_VERSION})
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-  execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --match "v[0-9]*" --dirty
+  execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --match "v[0-9]*"
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE terno_described
                   RESULT_VARIABLE terno_describe_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT terno_describe_failed)
@@ -31,7 +31,7 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
                       "${PROJECT_VERSION}: tag the release, or raise the version after it.")
     endif()
   else()
-    execute_process(COMMAND ${GIT_EXECUTABLE} describe --always --dirty
+    execute_process(COMMAND ${GIT_EXECUTABLE} describe --always
                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE terno_commit
                     RESULT_VARIABLE terno_commit_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT terno_commit_failed)

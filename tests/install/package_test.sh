@@ -174,7 +174,7 @@ export PATH="$root/usr/games:$PATH"
 for program in terno hgcnote ${deb[gterno]:+gterno}; do
   [ "$(command -v "$program")" = "$root/usr/games/$program" ] || fail "$program is not on PATH"
   out="$("$program" --version </dev/null)" || fail "the packaged $program --version failed"
-  [ "$(head -n 1 <<<"$out")" = "$program (TERNO) $version" ] ||
+  [ "$(head -n 1 <<<"$out")" = "$program (TERNO) ${TERNO_DESCRIBED_VERSION:-$version}" ] ||
     fail "the packaged $program --version printed: $out"
 done
 out="$(hgcnote </dev/null)" || fail "the packaged hgcnote failed"
