@@ -101,7 +101,7 @@ full screen, with the game's tunes through SDL2.")
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME terno-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DATA_PACKAGE_MULTIARCH foreign)
+# (CMake 3.25's CPack writes no Multi-Arch field; the source package's terno-data has one.)
 set(CPACK_DEBIAN_DATA_DESCRIPTION "three-dimensional noughts and crosses - help pages and icons
 ${terno_about}
 

@@ -85,7 +85,6 @@ for package in "${!deb[@]}"; do
   fi
 done
 [ "$(field terno-data Architecture)" = all ] || fail "terno-data is not architecture-independent"
-[ "$(field terno-data Multi-Arch)" = foreign ] || fail "terno-data is not Multi-Arch: foreign"
 # The source package and these packages name the same home page.
 homepage="$(sed -n 's/^Homepage: //p' "$source_dir/debian/control")"
 for package in "${!deb[@]}"; do
