@@ -4,12 +4,19 @@
 #   gterno       the graphics edition                     SDL2
 #   terno-data   the help files and the icons, for both   architecture-independent
 #
-# Made from a build configured for them:
+# The reference packages are the ones the source package in debian/ builds, with Debian's own
+# tools in a clean chroot (tools/package-check). These CPack ones are the quick local packages,
+# made from the same install rules, the same copyright file and the same changelog, from a build
+# configured for them:
 #   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
 #         -DTERNO_GAMES_LAYOUT=ON -DTERNO_BUILD_TESTS=OFF
 #   cmake --build build-package && (cd build-package && cpack)
+#
+# Source tarballs are made by tools/release from git archive, never by CPack.
 
-set(TERNO_DEBIAN_RELEASE 1)
+# The Debian revision is the one of debian/changelog's latest entry, whose upstream version
+# must be the project's (cmake/Version.cmake).
+set(TERNO_DEBIAN_RELEASE ${TERNO_CHANGELOG_REVISION})
 set(TERNO_DEBIAN_VERSION ${PROJECT_VERSION}-${TERNO_DEBIAN_RELEASE})
 set(TERNO_PACKAGES terno terno-data)
 set(TERNO_COMPONENTS terno data)
@@ -20,8 +27,8 @@ endif()
 
 # Every package carries the copyright file and the changelog Debian asks for. They are left out
 # of a plain `cmake --install`, which is no Debian package.
-configure_file(docs/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
-configure_file(docs/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+configure_file(debian/copyright ${PROJECT_BINARY_DIR}/debian/copyright COPYONLY)
+configure_file(debian/changelog ${PROJECT_BINARY_DIR}/debian/changelog.Debian COPYONLY)
 terno_gzip(${PROJECT_BINARY_DIR}/debian/changelog.Debian
            ${PROJECT_BINARY_DIR}/debian/packed/changelog.Debian.gz)
 add_custom_target(terno_debian_files ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/packed/changelog.Debian.gz)
@@ -31,12 +38,14 @@ foreach(package component IN ZIP_LISTS TERNO_PACKAGES TERNO_COMPONENTS)
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component}
           EXCLUDE_FROM_ALL)
   # Where a rule of lintian's does not fit these packages, each override says why.
-  install(FILES docs/debian/${package}.lintian-overrides
+  install(FILES debian/${package}.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${package}
           COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 set(CPACK_GENERATOR DEB)
+# One source generator, which cmake/CPackChecks.cmake turns away towards tools/release.
+set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_PACKAGE_NAME terno)
 set(CPACK_PACKAGE_VENDOR "The TERNO developers")
 # Each package's description below starts with its own synopsis; CPack would put the project's
@@ -57,6 +66,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TERNO_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SOURCE terno)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
@@ -91,6 +101,7 @@ full screen, with the game's tunes through SDL2.")
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME terno-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+# (CMake 3.25's CPack writes no Multi-Arch field; the source package's terno-data has one.)
 set(CPACK_DEBIAN_DATA_DESCRIPTION "three-dimensional noughts and crosses - help pages and icons
 ${terno_about}
 
@@ -104,5 +115,7 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND TERNO_GAMES_LAYOUT)
 else()
   set(CPACK_TERNO_BUILT_FOR_DEBIAN OFF)
 endif()
+# The packages' files carry the last commit's time (cmake/Version.cmake), not the build's.
+set(CPACK_TERNO_SOURCE_DATE_EPOCH "${TERNO_SOURCE_DATE_EPOCH}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackChecks.cmake)
 include(CPack)

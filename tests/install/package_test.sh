@@ -85,6 +85,12 @@ for package in "${!deb[@]}"; do
   fi
 done
 [ "$(field terno-data Architecture)" = all ] || fail "terno-data is not architecture-independent"
+# The source package and these packages name the same home page.
+homepage="$(sed -n 's/^Homepage: //p' "$source_dir/debian/control")"
+for package in "${!deb[@]}"; do
+  [ "$(field "$package" Homepage)" = "$homepage" ] ||
+    fail "$package's home page is '$(field "$package" Homepage)', debian/control's '$homepage'"
+done
 # The text edition needs no window or SDL: a machine that wants only it gets neither.
 depends_on terno libncursesw6 || fail "terno does not depend on ncursesw: $(field terno Depends)"
 depends_on terno libasound2 || fail "terno does not depend on ALSA: $(field terno Depends)"
@@ -167,7 +173,7 @@ export PATH="$root/usr/games:$PATH"
 for program in terno hgcnote ${deb[gterno]:+gterno}; do
   [ "$(command -v "$program")" = "$root/usr/games/$program" ] || fail "$program is not on PATH"
   out="$("$program" --version </dev/null)" || fail "the packaged $program --version failed"
-  [ "$(head -n 1 <<<"$out")" = "$program (TERNO) $version" ] ||
+  [ "$(head -n 1 <<<"$out")" = "$program (TERNO) ${TERNO_DESCRIBED_VERSION:-$version}" ] ||
     fail "the packaged $program --version printed: $out"
 done
 out="$(hgcnote </dev/null)" || fail "the packaged hgcnote failed"
