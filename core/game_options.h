@@ -2,11 +2,13 @@
 // What the player chose on the command line for the whole run. These are not menu settings:
 // the menus neither show nor change them, and with none given the game is the classic one.
 
+#include "core/computer_levels.h"
+
 namespace terno {
 
-// Which computer plays O against a person. The classic computer is the game's own; the strong
-// one looks ahead with GameSearch and only chooses its cell differently.
-enum class ComputerKind { kClassic, kStrong };
+// Which computer plays O against a person: one of the ladder's levels, the classic one the
+// game's own.
+using ComputerKind = ComputerLevel;
 
 struct GameOptions {
   ComputerKind computer = ComputerKind::kClassic;
