@@ -10,8 +10,8 @@
 //            otherwise it takes a random cell as the classic computer does.
 //   classic  the game's own computer, exactly as it always was (engine/classic_model.h).
 //   good     looks three plays ahead (its own, the reply and its next) with the strong
-//            computer's estimate, and takes one of the plays within half a line of the best by
-//            chance, so that its games vary; in the last three plays it is exact.
+//            computer's estimate, and takes one of the plays within three eighths of a line of
+//            the best by chance, so that its games vary; in the last three plays it is exact.
 //   strong   the strong computer (engine/strong_choice.h); it draws no random numbers.
 
 #include <functional>
@@ -31,9 +31,10 @@ inline constexpr double kEasySpoilChance = 0.75;
 inline constexpr double kEasyCentreChance = 0.5;
 
 // How far the good computer looks, in plays, and how close to the best estimate a play must
-// come to be one it may take: half a line, as near as the strong computer counts its equals.
+// come to be one it may take: three eighths of a line, a little nearer than the strong
+// computer counts its equals, so that it gives away less than it would at half a line.
 inline constexpr int kGoodDepth = 3;
-inline constexpr int kGoodNearMargin = kValuePerLine / 2;
+inline constexpr int kGoodNearMargin = 3 * kValuePerLine / 8;
 
 // The cell the computer of the level plays for the side, on a board with an empty cell and
 // pliesLeft plays left in the game (core/strong_opponent.h counts them). randomUnit, the game's
