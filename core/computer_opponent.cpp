@@ -2,6 +2,7 @@
 
 #include "core/computer_opponent.h"
 
+#include "core/computer_levels.h"
 #include "core/strong_opponent.h"
 #include "engine/classic_model.h"
 
@@ -52,11 +53,11 @@ void walkCursorTo(RunContext& run, int target) {
 
 void computerMove(RunContext& run) {
   GameState& state = run.state;
-  // The strong computer draws no random numbers: the classic one's draws stay its own.
-  const int cell =
-      run.options.computer == ComputerLevel::kStrong
-          ? chooseStrongCell(run)
-          : chooseComputerCell(state.cells, [&run] { return run.console.randomUnit(); });
+  // Every level draws on the game's random numbers only as its own rule says; the classic one
+  // exactly as it always did, the strong one never.
+  const int cell = chooseLevelCell(run.options.computer, state.cells, Side::O,
+                                   pliesLeftInGame(run.settings, state),
+                                   [&run] { return run.console.randomUnit(); });
   computerPause(run);
   computerPause(run);
   walkCursorTo(run, cell);

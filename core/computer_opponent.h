@@ -2,9 +2,9 @@
 // The computer's O. The classic computer looks one play ahead and remembers nothing: the centre
 // if free; else the cell that completes most O lines or blocks most X lines, completing winning
 // equal counts; else a random empty cell, drawn from the run's random numbers (the rule is the
-// engine's: engine/classic_model.h). (The strong computer, on request, chooses by a search:
-// core/strong_opponent.h.) Either then walks the cursor there in plain sight, plane by plane,
-// row by row, column by column, and places its O.
+// engine's: engine/classic_model.h). (The other levels, on request, choose otherwise:
+// core/computer_levels.h.) Every level then walks the cursor there in plain sight, plane by
+// plane, row by row, column by column, and places its O.
 
 #include <array>
 #include <functional>
@@ -30,8 +30,9 @@ void computerPause(RunContext& run);
 // it shown there. Also used for the automatic last play of a filled cube.
 void walkCursorTo(RunContext& run, int target);
 
-// One O placed by the computer the run's options name (the classic one by default); at least
-// one cell must be empty. Both walk the cursor and place the mark in the same way.
+// One O placed by the computer of the level the run's options name (the classic one by
+// default); at least one cell must be empty. Every level walks the cursor and places the mark
+// in the same way.
 void computerMove(RunContext& run);
 
 }  // namespace terno
