@@ -60,9 +60,13 @@ void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, 
 int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
   // The sides by their indices in the summary.
   const int mover = sideIndex(toMove);
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
+  // The threats are read, never changed: only the cells taken leave threatCells.
+  const auto& threats = summary.threats;
   CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
   std::array<int, 2> scored{};
+  if (threatCells == 0) {
+    return kSingleLineValue * (summary.singles[mover] - summary.singles[1 - mover]);
+  }
   int side = mover;
   int plays = pliesLeft;
   for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {
