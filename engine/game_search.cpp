@@ -99,10 +99,12 @@ void GameSearch::countLine(LineState& state, int line, CellBits free, int sign) 
   for (int side = 0; side < 2; ++side) {
     const int other = marks[1 - side];
     if (other == 0) state.open[side] += sign;
-    const int worth = sign * kPromiseOfLine[marks[side]][other];
+    // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
+    const auto worth = static_cast<std::uint16_t>(sign * kPromiseOfLine[marks[side]][other]);
     if (worth == 0) continue;
     for (CellBits cells = free; cells != 0; cells &= cells - 1) {
-      state.promises[side][std::countr_zero(cells) + 1] += worth;
+      auto& promise = state.promises[side][std::countr_zero(cells) + 1];
+      promise = static_cast<std::uint16_t>(promise + worth);
     }
   }
 }

@@ -73,7 +73,7 @@ class GameSearch {
     std::array<std::array<std::uint8_t, 2>, kLineCount> marksOnLine{};
     std::array<int, 2> open{};
     LineSummary summary;
-    std::array<std::array<int, kCellCount + 1>, 2> promises{};
+    std::array<std::array<std::uint16_t, kCellCount + 1>, 2> promises{};
   };
   // Adds (sign 1) or takes away (-1) what the line, with the free cells `free`, gives the state.
   static void countLine(LineState& state, int line, CellBits free, int sign);
