@@ -26,8 +26,8 @@
 // win no larger share of the games than this.
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,8 +35,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,9 +61,9 @@ struct Game {
   SearchPosition start;
 };
 
+using game_value::positionOfKey;
 using game_value::Solved;
 using game_value::TaskKey;
-using game_value::positionOfKey;
 
 TaskKey keyOf(const SearchPosition& p) {
   return {canonicalForm({p.marksOf(Side::X), p.marksOf(Side::O)}), sideIndex(p.sideToMove),
@@ -77,8 +77,7 @@ class Checkpoint {
   // Exits with status 2 when the path is not a checkpoint this tool can go on with.
   explicit Checkpoint(const std::string& path) : path_(path) {
     if (const auto refused = file_.open(path, solved_)) {
-      std::fprintf(stderr, "bench_game_value: checkpoint %s: %s\n", path.c_str(),
-                   refused->c_str());
+      std::fprintf(stderr, "bench_game_value: checkpoint %s: %s\n", path.c_str(), refused->c_str());
       std::exit(2);
     }
   }

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -67,7 +68,11 @@ std::optional<Number> wholeNumber(std::string_view text, Number least, Number mo
   return number;
 }
 
-// Seconds: digits with at most one decimal point, none of exponents, signs or words.
+// No solve takes longer than this (about 31 years): a time beyond it is no time of this tool.
+inline constexpr double kMostSeconds = 1e9;
+
+// Seconds: digits with at most one decimal point, none of exponents, signs or words, at most
+// kMostSeconds.
 inline std::optional<double> secondsOf(std::string_view text) {
   if (text.empty() || text.size() > 24) return std::nullopt;
   int points = 0;
@@ -82,6 +87,7 @@ inline std::optional<double> secondsOf(std::string_view text) {
   double seconds = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (seconds > kMostSeconds) return std::nullopt;
   return seconds;
 }
 
@@ -115,9 +121,11 @@ inline std::string headerLine() {
 }
 
 inline std::string solvedLine(const TaskKey& key, const Solved& solved) {
+  // (Times are kept within kMostSeconds, which takes 14 characters with its decimals.)
   char seconds[32];
-  const auto written = std::to_chars(seconds, seconds + sizeof seconds, solved.seconds,
-                                     std::chars_format::fixed, 3);
+  const double kept = std::clamp(solved.seconds, 0.0, kMostSeconds);
+  const auto written =
+      std::to_chars(seconds, seconds + sizeof seconds, kept, std::chars_format::fixed, 3);
   return "solved " + std::to_string(key.form) + ' ' + std::to_string(key.side) + ' ' +
          std::to_string(key.plies) + ' ' + std::to_string(solved.value) + ' ' +
          std::to_string(solved.nodes) + ' ' + std::string(seconds, written.ptr) + '\n';
@@ -140,7 +148,8 @@ inline std::optional<std::string> readSolvedLine(std::string_view line, TaskKey&
   const auto value = wholeNumber<int>(fields[4], -kLineCount, kLineCount);
   const auto nodes = wholeNumber<std::uint64_t>(fields[5], 0, UINT64_MAX);
   const auto seconds = secondsOf(fields[6]);
-  if (!form || !side || !plies || !value || !nodes || !seconds) return "a field is not a number in range";
+  if (!form || !side || !plies || !value || !nodes || !seconds)
+    return "a field is not a number in range";
   key = {*form, *side, *plies};
   solved = {*value, *nodes, *seconds};
   const CellBits x = static_cast<CellBits>(*form & kAllCells);
@@ -161,7 +170,8 @@ inline std::optional<std::string> readSolvedLine(std::string_view line, TaskKey&
 
 // The checkpoint's text, checked line by line into `solved`; the reason it is refused, with
 // its line's number, otherwise.
-inline std::optional<std::string> readCheckpointText(std::string_view text, SolvedPositions& solved) {
+inline std::optional<std::string> readCheckpointText(std::string_view text,
+                                                     SolvedPositions& solved) {
   const std::size_t headerEnd = text.find('\n');
   if (headerEnd == std::string_view::npos) return "not a checkpoint of bench_game_value";
   const std::string_view header = text.substr(0, headerEnd);
@@ -213,7 +223,8 @@ class CheckpointFile {
     descriptor_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor_ < 0) return "cannot open: " + std::string(std::strerror(errno));
     struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) return "cannot stat: " + std::string(std::strerror(errno));
+    if (::fstat(descriptor_, &status) != 0)
+      return "cannot stat: " + std::string(std::strerror(errno));
     if (!S_ISREG(status.st_mode)) return "not a regular file";
     std::string text;
     char buffer[1 << 16];
@@ -238,7 +249,8 @@ class CheckpointFile {
     while (done < text.size()) {
       const ssize_t put = ::write(descriptor_, text.data() + done, text.size() - done);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return "cannot write: " + std::string(put < 0 ? std::strerror(errno) : "nothing written");
+      if (put <= 0)
+        return "cannot write: " + std::string(put < 0 ? std::strerror(errno) : "nothing written");
       done += static_cast<std::size_t>(put);
     }
     return std::nullopt;

@@ -232,7 +232,8 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 int GameSearch::orderMoves(int* moves, int skipped) const {
   const int mover = sideIndex(side_);
   const auto& promises = lines_.promises[mover];
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]) & ~(skipped != 0 ? cellBit(skipped) : 0);
+  const CellBits empty =
+      kAllCells & ~(marks_[0] | marks_[1]) & ~(skipped != 0 ? cellBit(skipped) : 0);
   std::array<std::int64_t, kCellCount> scores{};
   int count = 0;
   for (CellBits e = empty; e != 0; e &= e - 1) {

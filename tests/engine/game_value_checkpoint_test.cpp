@@ -69,14 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"version of words", "terno-game-value-checkpoint one\n", "version", 0},
         TextCase{"last line cut short", kHeader + "solved 134217730 0 4 0 2", "cut short", 0},
         TextCase{"a field missing", kHeader + "solved 134217730 0 4 0 221\n", "line 2", 0},
-        TextCase{"a field too many", kHeader + "solved 134217730 0 4 0 221 0.0 7\n", "line 2",
-                 0},
+        TextCase{"a field too many", kHeader + "solved 134217730 0 4 0 221 0.0 7\n", "line 2", 0},
         TextCase{"the smallest int as value", kHeader + "solved 134217730 0 4 -2147483648 1 0\n",
                  "not a number in range", 0},
         TextCase{"a value beyond every line", kHeader + "solved 134217730 0 4 50 1 0\n",
                  "not a number in range", 0},
-        TextCase{"nodes of -1", kHeader + "solved 134217730 0 4 0 -1 0\n",
-                 "not a number in range", 0},
+        TextCase{"nodes of -1", kHeader + "solved 134217730 0 4 0 -1 0\n", "not a number in range",
+                 0},
         TextCase{"nodes beyond 64 bits",
                  kHeader + "solved 134217730 0 4 0 18446744073709551616 0\n",
                  "not a number in range", 0},
@@ -84,19 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a number in range", 0},
         TextCase{"seconds in exponents", kHeader + "solved 134217730 0 4 0 1 1e3\n",
                  "not a number in range", 0},
-        TextCase{"a side of 2", kHeader + "solved 134217730 2 4 0 1 0\n",
-                 "not a number in range", 0},
-        TextCase{"O to move on X's turn", kHeader + "solved 134217730 1 4 0 1 0\n",
-                 "side to move", 0},
-        TextCase{"X and O on one cell", kHeader + "solved 134217729 0 4 0 1 0\n",
-                 "not a board", 0},
-        TextCase{"not the canonical image", kHeader + "solved 67108864 1 4 0 1 0\n", "canonical", 0},
-        TextCase{"more plays than cells", kHeader + "solved 134217730 0 26 0 1 0\n",
-                 "more plays", 0},
-        TextCase{"a value the board allows", kHeader + "solved " + kTen + " 0 4 1 1 0\n",
-                 nullptr, 1},
-        TextCase{"more lines than are open to it",
-                 kHeader + "solved " + kTen + " 0 4 30 1 0\n", "cannot have", 0},
+        TextCase{"a side of 2", kHeader + "solved 134217730 2 4 0 1 0\n", "not a number in range",
+                 0},
+        TextCase{"O to move on X's turn", kHeader + "solved 134217730 1 4 0 1 0\n", "side to move",
+                 0},
+        TextCase{"X and O on one cell", kHeader + "solved 134217729 0 4 0 1 0\n", "not a board", 0},
+        TextCase{"not the canonical image", kHeader + "solved 67108864 1 4 0 1 0\n", "canonical",
+                 0},
+        TextCase{"more plays than cells", kHeader + "solved 134217730 0 26 0 1 0\n", "more plays",
+                 0},
+        TextCase{"a value the board allows", kHeader + "solved " + kTen + " 0 4 1 1 0\n", nullptr,
+                 1},
+        TextCase{"more lines than are open to it", kHeader + "solved " + kTen + " 0 4 30 1 0\n",
+                 "cannot have", 0},
         TextCase{"solved twice with two values",
                  kHeader + kGood + "solved 134217730 0 4 1 221 0.000\n", "another value", 0}));
 
@@ -152,8 +151,9 @@ TEST_F(CheckpointFileTest, WhatIsNotItsOwnCheckpointIsRefusedAndLeftAlone) {
     std::string path;
     const char* refusal;
   };
-  for (const Case& c : {Case{other, "not a checkpoint"}, Case{folder, "Is a directory"},
-                        Case{fifo, "not a regular file"}, Case{"/dev/null", "not a regular file"}}) {
+  for (const Case& c :
+       {Case{other, "not a checkpoint"}, Case{folder, "Is a directory"},
+        Case{fifo, "not a regular file"}, Case{"/dev/null", "not a regular file"}}) {
     CheckpointFile checkpoint;
     SolvedPositions solved;
     const std::optional<std::string> refused = checkpoint.open(c.path, solved);
@@ -171,7 +171,8 @@ TEST(CheckpointArguments, NumbersOnlyInTheirRange) {
     EXPECT_FALSE(wholeNumber<int>(text, 1, 13)) << text;
   }
   EXPECT_EQ(secondsOf("2.5"), 2.5);
-  for (const char* text : {"", ".", "-1", "1e3", "1.2.3", "nan", "inf"}) {
+  for (const char* text :
+       {"", ".", "-1", "1e3", "1.2.3", "nan", "inf", "200004444444444444444401"}) {
     EXPECT_FALSE(secondsOf(text)) << text;
   }
 }
