@@ -22,19 +22,7 @@ void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits sid
   const CellBits free = line & ~(side0 | side1);
   // (No population count: on the plainest processors it is a library call.)
   if (free == 0 || free == line) return;
-  const int side = marks0 != 0 ? 0 : 1;
-  if ((free & (free - 1)) == 0) {
-    const int cell = std::countr_zero(free) + 1;
-    auto& count = summary.threats[side][cell];
-    count = static_cast<std::uint8_t>(count + sign);
-    if (count == 0) {
-      summary.threatCells[side] &= ~free;
-    } else {
-      summary.threatCells[side] |= free;
-    }
-    return;
-  }
-  summary.singles[side] += sign;
+  countOpenLine(summary, marks0 != 0 ? 0 : 1, free, sign);
 }
 
 }  // namespace

@@ -65,19 +65,7 @@ constexpr std::array<std::array<int, 3>, 3> kPromiseOfLine = {{
 // summarizeLines counts it).
 void countSummaryLine(LineSummary& summary, int marks0, int marks1, CellBits free, int sign) {
   if ((marks0 != 0 && marks1 != 0) || free == 0 || marks0 + marks1 == 0) return;
-  const int side = marks0 != 0 ? 0 : 1;
-  if (marks0 + marks1 == 2) {
-    const int cell = std::countr_zero(free) + 1;
-    auto& count = summary.threats[side][cell];
-    count = static_cast<std::uint8_t>(count + sign);
-    if (count == 0) {
-      summary.threatCells[side] &= ~free;
-    } else {
-      summary.threatCells[side] |= free;
-    }
-    return;
-  }
-  summary.singles[side] += sign;
+  countOpenLine(summary, marks0 != 0 ? 0 : 1, free, sign);
 }
 
 }  // namespace
