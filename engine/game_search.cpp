@@ -217,19 +217,35 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
   return key(&symmetry);
 }
 
-int GameSearch::orderMoves(int* moves, int skipped) const {
+int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
   const auto& promises = lines_.promises[mover];
   const CellBits empty =
       kAllCells & ~(marks_[0] | marks_[1]) & ~(skipped != 0 ? cellBit(skipped) : 0);
-  std::array<std::int64_t, kCellCount> scores{};
   int count = 0;
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    std::int64_t score = promises[cell];
-    score = (score << 20) + std::min(history_[mover][cell], 0xFFFFF);
-    count = insertByScore(moves, scores.data(), count, cell, score);
+    const std::int64_t score =
+        (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
+    // The cell in the low bits, the lower cell above among equal scores: every key differs.
+    keys[count++] = (score << 5) | (31 - cell);
   }
+  return count;
+}
+
+int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
+  int best = first;
+  for (int k = first + 1; k < count; ++k) {
+    if (keys[k] > keys[best]) best = k;
+  }
+  std::swap(keys[first], keys[best]);
+  return 31 - static_cast<int>(keys[first] & 31);
+}
+
+int GameSearch::orderMoves(int* moves, int skipped) const {
+  std::array<std::int64_t, kCellCount> keys{};
+  const int count = scoreMoves(keys.data(), skipped);
+  for (int i = 0; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
   return count;
 }
 
@@ -288,28 +304,30 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (ttMove != 0 && (empty & cellBit(ttMove)) == 0) ttMove = 0;
 
   // The table's play is tried before the others are scored: it often ends the search here.
-  std::array<int, kCellCount> moves{};
+  // The others are then taken best first, one at a time, as far as the search goes.
+  std::array<std::int64_t, kCellCount> keys{};
   int count = 0;
-  bool ordered = ttMove == 0;
-  if (ordered) {
-    count = orderMoves(moves.data(), 0);
-  } else {
-    moves[count++] = ttMove;
-  }
+  bool scored = ttMove == 0;
+  if (scored) count = scoreMoves(keys.data(), 0);
   const int alphaAtStart = alpha;
   int best = -kInfinity;
-  int bestMove = moves[0];
+  int bestMove = 0;
   // The last ply before the estimates: they need no table, so the plays are not made, and
   // each child's lines are summed up from this position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
   for (int i = 0;; ++i) {
-    if (i == count) {
-      if (ordered) break;
-      count = 1 + orderMoves(moves.data() + 1, ttMove);
-      ordered = true;
-      if (i == count) break;
+    int cell = 0;
+    if (i == 0 && !scored) {
+      cell = ttMove;
+    } else {
+      if (!scored) {
+        count = 1 + scoreMoves(keys.data() + 1, ttMove);
+        scored = true;
+      }
+      if (i >= count) break;
+      cell = takeBest(keys.data(), i, count);
     }
-    const int cell = moves[i];
+    if (i == 0) bestMove = cell;
     const int gain = kValuePerLine * summary.threats[mover][cell];
     if (leavesNext) {
       ++effort_;

@@ -91,6 +91,10 @@ class GameSearch {
   int searchRoot(int depth, int margin, std::vector<int>& moves, std::vector<int>& equal);
   // The empty cells but `skipped` in the order they are tried; returns their count.
   int orderMoves(int* moves, int skipped) const;
+  // The same as keys, unsorted (the score above, the cell in the low five bits), and the cell of
+  // the best key from `first` on, swapped to `first`.
+  int scoreMoves(std::int64_t* keys, int skipped) const;
+  static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
 
   SearchTable table_;
