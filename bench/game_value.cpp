@@ -16,7 +16,9 @@
 // a run that is stopped or runs out of its S seconds (no limit by default) resumes where it was
 // when started again with the same file; a write that fails ends the run with status 1, bad
 // arguments or a refused checkpoint with status 2. The game's value is then the minimax over
-// its first D plays (0 to 4). N is 1 to 13, M 0 to 26.
+// its first D plays (0 to 4). N is 1 to 13, M 0 to 26. For a game from the empty cube
+// (limited:N, fill) with D of 2 or more it prints too the value of each kind of first play
+// (centre, corner, face centre, edge) and of each kind of O's reply to the best of them.
 //
 //   bench_game_value --against-classic limited:N ...
 //
@@ -148,6 +150,60 @@ int minimaxOverSplit(const SearchPosition& p, int split, const Checkpoint& check
                     gain - minimaxOverSplit(afterPlay(p, cell), split - 1, checkpoint, complete));
   }
   return best;
+}
+
+// The kind of a cell by the lines through it: the centre (13), a corner (7), a face's centre
+// (5) or an edge's middle (4).
+const char* cellKind(int cell) {
+  switch (lineMasks().pairCount[cell]) {
+    case 13:
+      return "centre";
+    case 7:
+      return "corner";
+    case 5:
+      return "face centre";
+    default:
+      return "edge";
+  }
+}
+
+// The plays of the side to move, one of each set of symmetric images, with the value for X of
+// each, from the solved positions `split` plays from here.
+std::vector<std::pair<int, int>> valuesForX(const SearchPosition& p, int split,
+                                            const Checkpoint& checkpoint, bool* complete) {
+  std::vector<std::pair<int, int>> values;
+  std::set<std::uint64_t> seen;
+  for (CellBits e = emptyCells(p); e != 0; e &= e - 1) {
+    const int cell = std::countr_zero(e) + 1;
+    const SearchPosition next = afterPlay(p, cell);
+    if (!seen.insert(canonicalForm({next.marks[0], next.marks[1]})).second) continue;
+    const int value = linesCompletedBy(p.marksOf(p.sideToMove), cell) -
+                      minimaxOverSplit(next, split - 1, checkpoint, complete);
+    values.emplace_back(cell, p.sideToMove == Side::X ? value : -value);
+  }
+  return values;
+}
+
+// From the empty cube: the value of every kind of first play, and of every kind of reply to
+// X's best one, in lines for X.
+void printTopOfGame(const Game& game, int split, const Checkpoint& checkpoint) {
+  if (split < 2 || (game.start.marks[0] | game.start.marks[1]) != 0) return;
+  bool complete = true;
+  int best = 0;
+  int bestValue = -kLineCount - 1;
+  for (const auto& [cell, value] : valuesForX(game.start, split, checkpoint, &complete)) {
+    std::printf("%-15s X opens at %2d (%s): %+d\n", game.name.c_str(), cell, cellKind(cell), value);
+    if (value > bestValue) {
+      bestValue = value;
+      best = cell;
+    }
+  }
+  const SearchPosition after = afterPlay(game.start, best);
+  for (const auto& [cell, value] : valuesForX(after, split - 1, checkpoint, &complete)) {
+    std::printf("%-15s after X at %d, O at %2d (%s): %+d for X\n", game.name.c_str(), best, cell,
+                cellKind(cell), value);
+  }
+  if (!complete) std::printf("%-15s (the values above are incomplete)\n", game.name.c_str());
 }
 
 // The plays are printed, since they depend on the strong computer of the build.
@@ -361,6 +417,7 @@ int main(int argc, char** argv) {
     std::printf("%-15s %6d %7zu %+8d %16llu %10.1f  %s\n", game.name.c_str(), game.start.pliesLeft,
                 taskSet.size(), value, static_cast<unsigned long long>(nodes), taskSeconds,
                 complete ? "exact, for the side to move" : "incomplete");
+    printTopOfGame(game, split, checkpoint);
     std::fflush(stdout);
   }
   return 0;
