@@ -19,7 +19,8 @@
 // the end the size of the strong computer's tables.
 //
 // --speed chooses on the signature's fixed positions N times (5) and prints the positions its
-// two searches looked at a second, and the time of a choice.
+// two searches looked at a second, and the time of a choice: with fresh tables for every choice
+// (as the game does), then with one StrongComputer's tables kept from choice to choice.
 
 #include <sys/resource.h>
 
@@ -205,23 +206,31 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
 int printSpeed(int rounds) {
   const std::vector<strong_signature::SignaturePosition> positions =
       strong_signature::signaturePositions();
-  double bestSeconds = 0;
-  std::uint64_t nodes = 0;
-  for (int round = 0; round < rounds; ++round) {
-    nodes = 0;
-    const Clock::time_point start = Clock::now();
-    for (const strong_signature::SignaturePosition& position : positions) {
-      const StrongChoice choice = strongChoice(position.cells, position.turn, position.pliesLeft);
-      nodes += choice.search.positions + choice.replies.positions;
+  // Fresh tables for every choice, as the game makes them, and the tables of one
+  // StrongComputer kept from choice to choice.
+  StrongComputer computer;
+  for (const bool kept : {false, true}) {
+    double bestSeconds = 0;
+    std::uint64_t nodes = 0;
+    for (int round = 0; round < rounds; ++round) {
+      nodes = 0;
+      const Clock::time_point start = Clock::now();
+      for (const strong_signature::SignaturePosition& position : positions) {
+        const StrongChoice choice =
+            kept ? computer.choose(position.cells, position.turn, position.pliesLeft)
+                 : strongChoice(position.cells, position.turn, position.pliesLeft);
+        nodes += choice.search.positions + choice.replies.positions;
+      }
+      const double seconds = msSince(start) / 1000.0;
+      if (round == 0 || seconds < bestSeconds) bestSeconds = seconds;
     }
-    const double seconds = msSince(start) / 1000.0;
-    if (round == 0 || seconds < bestSeconds) bestSeconds = seconds;
+    std::printf(
+        "strong computer speed (%s): %zu positions, %llu searched, best of %d rounds %.3f s: "
+        "%.0f positions a second, %.2f ms a choice\n",
+        kept ? "tables kept" : "fresh tables", positions.size(),
+        static_cast<unsigned long long>(nodes), rounds, bestSeconds,
+        static_cast<double>(nodes) / bestSeconds, 1000.0 * bestSeconds / positions.size());
   }
-  std::printf(
-      "strong computer speed: %zu positions, %llu searched, best of %d rounds %.3f s: "
-      "%.0f positions a second, %.2f ms a choice\n",
-      positions.size(), static_cast<unsigned long long>(nodes), rounds, bestSeconds,
-      static_cast<double>(nodes) / bestSeconds, 1000.0 * bestSeconds / positions.size());
   return 0;
 }
 

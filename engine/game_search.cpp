@@ -78,6 +78,7 @@ std::size_t GameSearch::tableBytes() const {
 
 void GameSearch::clearTable() {
   table_.clear();
+  history_ = {};
 }
 
 void GameSearch::countLine(LineState& state, int line, CellBits free, int sign) {

@@ -63,6 +63,8 @@ class GameSearch {
   // Searched or estimated by the last call.
   std::uint64_t positionsSearched() const { return positions_; }
   std::size_t tableBytes() const;
+  // Forgets what earlier searches learnt, the table and the history of the plays that cut the
+  // search short, so the next search goes as in a new GameSearch.
   void clearTable();
 
  private:
