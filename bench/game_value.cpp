@@ -10,10 +10,15 @@
 // empty cells). Without GAME: limited:1 .. limited:10, then fill-after:14 down to fill-after:0.
 //
 // Each game is split into the positions after its first D plays (2 by default), one of each
-// set of symmetric images; T threads (4) solve them exactly. Every solved position goes into
-// the checkpoint file at once (written to FILE.tmp, then renamed over FILE), so a run that is
-// stopped or runs out of its S seconds (no limit by default) resumes where it was when started
-// again with the same file. The game's value is then the minimax over its first D plays.
+// set of symmetric images; T threads (4, at most 256) solve them exactly. Every solved position
+// is appended to the checkpoint file at once (bench/game_value_checkpoint.h: a FILE that does
+// not exist is made; one that exists must be a checkpoint of this tool, or it is refused), so
+// a run that is stopped or runs out of its S seconds (no limit by default) resumes where it was
+// when started again with the same file; a write that fails ends the run with status 1, bad
+// arguments or a refused checkpoint with status 2. The game's value is then the minimax over
+// its first D plays (0 to 4). N is 1 to 13, M 0 to 26. For a game from the empty cube
+// (limited:N, fill) with D of 2 or more it prints too the value of each kind of first play
+// (centre, corner, face centre, edge) and of each kind of O's reply to the best of them.
 //
 //   bench_game_value --against-classic limited:N ...
 //
@@ -23,25 +28,25 @@
 // win no larger share of the games than this.
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "bench/game_value_checkpoint.h"
 #include "engine/classic_reply_search.h"
 #include "engine/game_search.h"
 #include "engine/strong_choice.h"
@@ -58,49 +63,24 @@ struct Game {
   SearchPosition start;
 };
 
-// A position to solve, as its canonical form with the side to move and the plays left.
-struct TaskKey {
-  std::uint64_t form = 0;
-  int side = 0;
-  int plies = 0;
-  auto operator<=>(const TaskKey&) const = default;
-};
-
-struct Solved {
-  int value = 0;  // lines, for the side to move
-  std::uint64_t nodes = 0;
-  double seconds = 0;
-};
+using game_value::positionOfKey;
+using game_value::Solved;
+using game_value::TaskKey;
 
 TaskKey keyOf(const SearchPosition& p) {
   return {canonicalForm({p.marksOf(Side::X), p.marksOf(Side::O)}), sideIndex(p.sideToMove),
           p.pliesLeft};
 }
 
-SearchPosition positionOfKey(const TaskKey& key) {
-  SearchPosition p;
-  p.marks[sideIndex(Side::X)] = static_cast<CellBits>(key.form & kAllCells);
-  p.marks[sideIndex(Side::O)] = static_cast<CellBits>(key.form >> kCellCount);
-  p.sideToMove = key.side == sideIndex(Side::X) ? Side::X : Side::O;
-  p.pliesLeft = key.plies;
-  return p;
-}
-
-// The checkpoint: one line per solved position.
+// The checkpoint's solved positions, shared by the threads; each one solved is appended to the
+// file at once. The first write that fails is reported, and the run ends on it.
 class Checkpoint {
  public:
-  explicit Checkpoint(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_);
-    std::string word;
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream fields(line);
-      TaskKey key;
-      Solved solved;
-      if (fields >> word >> key.form >> key.side >> key.plies >> solved.value >> solved.nodes >>
-              solved.seconds &&
-          word == "solved") {
-        solved_[key] = solved;
-      }
+  // Exits with status 2 when the path is not a checkpoint this tool can go on with.
+  explicit Checkpoint(const std::string& path) : path_(path) {
+    if (const auto refused = file_.open(path, solved_)) {
+      std::fprintf(stderr, "bench_game_value: checkpoint %s: %s\n", path.c_str(), refused->c_str());
+      std::exit(2);
     }
   }
 
@@ -115,30 +95,29 @@ class Checkpoint {
     *solved = found->second;
     return true;
   }
-  void add(const TaskKey& key, const Solved& solved) {
+  // False once a write has failed.
+  bool add(const TaskKey& key, const Solved& solved) {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (failed_) return false;
     solved_[key] = solved;
-    const std::filesystem::path temporary = path_.string() + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::trunc);
-      out << "# bench_game_value checkpoint: solved FORM SIDE PLIES VALUE NODES SECONDS\n";
-      for (const auto& [k, s] : solved_) {
-        out << "solved " << k.form << ' ' << k.side << ' ' << k.plies << ' ' << s.value << ' '
-            << s.nodes << ' ' << s.seconds << '\n';
-      }
-      out.flush();
-      if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", temporary.c_str());
-        return;
-      }
+    if (const auto refused = file_.append(key, solved)) {
+      std::fprintf(stderr, "bench_game_value: checkpoint %s: %s\n", path_.c_str(),
+                   refused->c_str());
+      failed_ = true;
     }
-    std::filesystem::rename(temporary, path_);
+    return !failed_;
+  }
+  bool failed() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return failed_;
   }
 
  private:
-  std::filesystem::path path_;
+  std::string path_;
   mutable std::mutex mutex_;
-  std::map<TaskKey, Solved> solved_;
+  game_value::CheckpointFile file_;
+  game_value::SolvedPositions solved_;
+  bool failed_ = false;
 };
 
 // The distinct positions after `split` plays from the start (fewer where the game ends).
@@ -173,6 +152,60 @@ int minimaxOverSplit(const SearchPosition& p, int split, const Checkpoint& check
   return best;
 }
 
+// The kind of a cell by the lines through it: the centre (13), a corner (7), a face's centre
+// (5) or an edge's middle (4).
+const char* cellKind(int cell) {
+  switch (lineMasks().pairCount[cell]) {
+    case 13:
+      return "centre";
+    case 7:
+      return "corner";
+    case 5:
+      return "face centre";
+    default:
+      return "edge";
+  }
+}
+
+// The plays of the side to move, one of each set of symmetric images, with the value for X of
+// each, from the solved positions `split` plays from here.
+std::vector<std::pair<int, int>> valuesForX(const SearchPosition& p, int split,
+                                            const Checkpoint& checkpoint, bool* complete) {
+  std::vector<std::pair<int, int>> values;
+  std::set<std::uint64_t> seen;
+  for (CellBits e = emptyCells(p); e != 0; e &= e - 1) {
+    const int cell = std::countr_zero(e) + 1;
+    const SearchPosition next = afterPlay(p, cell);
+    if (!seen.insert(canonicalForm({next.marks[0], next.marks[1]})).second) continue;
+    const int value = linesCompletedBy(p.marksOf(p.sideToMove), cell) -
+                      minimaxOverSplit(next, split - 1, checkpoint, complete);
+    values.emplace_back(cell, p.sideToMove == Side::X ? value : -value);
+  }
+  return values;
+}
+
+// From the empty cube: the value of every kind of first play, and of every kind of reply to
+// X's best one, in lines for X.
+void printTopOfGame(const Game& game, int split, const Checkpoint& checkpoint) {
+  if (split < 2 || (game.start.marks[0] | game.start.marks[1]) != 0) return;
+  bool complete = true;
+  int best = 0;
+  int bestValue = -kLineCount - 1;
+  for (const auto& [cell, value] : valuesForX(game.start, split, checkpoint, &complete)) {
+    std::printf("%-15s X opens at %2d (%s): %+d\n", game.name.c_str(), cell, cellKind(cell), value);
+    if (value > bestValue) {
+      bestValue = value;
+      best = cell;
+    }
+  }
+  const SearchPosition after = afterPlay(game.start, best);
+  for (const auto& [cell, value] : valuesForX(after, split - 1, checkpoint, &complete)) {
+    std::printf("%-15s after X at %d, O at %2d (%s): %+d for X\n", game.name.c_str(), best, cell,
+                cellKind(cell), value);
+  }
+  if (!complete) std::printf("%-15s (the values above are incomplete)\n", game.name.c_str());
+}
+
 // The plays are printed, since they depend on the strong computer of the build.
 SearchPosition afterStrongPlays(int plays) {
   SearchPosition p;
@@ -193,20 +226,38 @@ SearchPosition afterStrongPlays(int plays) {
   return p;
 }
 
+// The number after `prefix` in the name, digits only, in [least, most].
+std::optional<int> numberAfter(const std::string& name, std::string_view prefix, int least,
+                               int most) {
+  if (name.rfind(prefix, 0) != 0) return std::nullopt;
+  return game_value::wholeNumber<int>(std::string_view(name).substr(prefix.size()), least, most);
+}
+
+[[noreturn]] void refuseArgument(const std::string& what, const std::string& argument) {
+  std::fprintf(stderr, "bench_game_value: %s: %s\n", what.c_str(), argument.c_str());
+  std::exit(2);
+}
+
+// The games named, every name checked before any game is played.
 std::vector<Game> gamesOf(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const bool known = name == "fill" || numberAfter(name, "limited:", 1, 13) ||
+                       numberAfter(name, "fill-after:", 0, kCellCount - 1);
+    if (!known) {
+      refuseArgument("a game is limited:N (N 1-13 plays a side), fill or fill-after:M (M 0-26)",
+                     name);
+    }
+  }
   std::vector<Game> games;
   for (const std::string& name : names) {
-    if (name.rfind("limited:", 0) == 0) {
+    if (const auto plays = numberAfter(name, "limited:", 1, 13)) {
       SearchPosition p;
-      p.pliesLeft = 2 * std::atoi(name.c_str() + 8);
+      p.pliesLeft = std::min(2 * *plays, kCellCount);
       games.push_back({name, p});
     } else if (name == "fill") {
       games.push_back({name, afterStrongPlays(0)});
-    } else if (name.rfind("fill-after:", 0) == 0) {
-      games.push_back({name, afterStrongPlays(std::atoi(name.c_str() + 11))});
     } else {
-      std::fprintf(stderr, "unknown game %s\n", name.c_str());
-      std::exit(2);
+      games.push_back({name, afterStrongPlays(*numberAfter(name, "fill-after:", 0, 26))});
     }
   }
   return games;
@@ -252,11 +303,19 @@ int main(int argc, char** argv) {
     if (argument == "--checkpoint" && hasValue) {
       checkpointPath = argv[++i];
     } else if (argument == "--threads" && hasValue) {
-      threads = std::max(1, std::atoi(argv[++i]));
+      const auto number = game_value::wholeNumber<int>(argv[++i], 1, 256);
+      if (!number) refuseArgument("--threads takes a number of 1 to 256", argv[i]);
+      threads = *number;
     } else if (argument == "--seconds" && hasValue) {
-      seconds = std::atof(argv[++i]);
+      const auto number = game_value::secondsOf(argv[++i]);
+      if (!number) refuseArgument("--seconds takes a number of seconds", argv[i]);
+      seconds = *number;
     } else if (argument == "--split" && hasValue) {
-      split = std::max(0, std::atoi(argv[++i]));
+      const auto number = game_value::wholeNumber<int>(argv[++i], 0, 4);
+      if (!number) refuseArgument("--split takes a number of 0 to 4", argv[i]);
+      split = *number;
+    } else if (argument.rfind("--", 0) == 0 && argument != "--against-classic") {
+      refuseArgument("unknown option or option without its value", argument);
     } else if (argument == "--against-classic") {
       againstClassic = true;
     } else {
@@ -276,6 +335,7 @@ int main(int argc, char** argv) {
     for (int m = 14; m >= 0; m -= 2) names.push_back("fill-after:" + std::to_string(m));
   }
 
+  const std::vector<Game> games = gamesOf(names);
   Checkpoint checkpoint(checkpointPath);
   std::printf("checkpoint %s: %zu positions solved before\n", checkpointPath.c_str(),
               checkpoint.size());
@@ -291,7 +351,7 @@ int main(int argc, char** argv) {
   searches.reserve(threads);
   for (int t = 0; t < threads; ++t) searches.emplace_back(kTableBits);
 
-  for (const Game& game : gamesOf(names)) {
+  for (const Game& game : games) {
     std::set<TaskKey> taskSet;
     collectTasks(game.start, split, taskSet);
     std::vector<TaskKey> tasks;
@@ -309,8 +369,11 @@ int main(int argc, char** argv) {
         for (std::size_t j = next++; j < tasks.size() && !timeIsUp(); j = next++) {
           const Clock::time_point start = Clock::now();
           const int value = searches[t].solveLines(positionOfKey(tasks[j]));
-          checkpoint.add(tasks[j], {value, searches[t].positionsSearched(),
-                                    std::chrono::duration<double>(Clock::now() - start).count()});
+          if (!checkpoint.add(tasks[j],
+                              {value, searches[t].positionsSearched(),
+                               std::chrono::duration<double>(Clock::now() - start).count()})) {
+            break;
+          }
         }
         const std::lock_guard<std::mutex> lock(doneMutex);
         --running;
@@ -338,6 +401,8 @@ int main(int argc, char** argv) {
       }
     }
     for (std::thread& worker : workers) worker.join();
+    // What is solved but not written would be lost: the run ends here, and says so.
+    if (checkpoint.failed()) return 1;
 
     bool complete = true;
     const int value = minimaxOverSplit(game.start, split, checkpoint, &complete);
@@ -352,6 +417,7 @@ int main(int argc, char** argv) {
     std::printf("%-15s %6d %7zu %+8d %16llu %10.1f  %s\n", game.name.c_str(), game.start.pliesLeft,
                 taskSet.size(), value, static_cast<unsigned long long>(nodes), taskSeconds,
                 complete ? "exact, for the side to move" : "incomplete");
+    printTopOfGame(game, split, checkpoint);
     std::fflush(stdout);
   }
   return 0;

@@ -8,6 +8,7 @@
 //   bench_strong_computer [--games N] [--threads T] [--seed S] [--seat O|X] [--variation NAME]
 //                         [--show-misses]
 //   bench_strong_computer --signature
+//   bench_strong_computer --speed [--rounds N]
 //
 // (1000 games of each, 4 threads, both seats, every variation; --show-misses prints the plays of
 // every game the strong computer did not win.)
@@ -16,6 +17,10 @@
 // lines less classic lines), and the median and slowest time of a strong move (from the
 // person's last key to the next poll when O is strong: the search plus the drawing), and at
 // the end the size of the strong computer's tables.
+//
+// --speed chooses on the signature's fixed positions N times (5) and prints the positions its
+// two searches looked at a second, and the time of a choice: with fresh tables for every choice
+// (as the game does), then with one StrongComputer's tables kept from choice to choice.
 
 #include <sys/resource.h>
 
@@ -197,6 +202,38 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
   return tally;
 }
 
+// The strong computer's speed on the signature's positions: the best of `rounds` rounds.
+int printSpeed(int rounds) {
+  const std::vector<strong_signature::SignaturePosition> positions =
+      strong_signature::signaturePositions();
+  // Fresh tables for every choice, as the game makes them, and the tables of one
+  // StrongComputer kept from choice to choice.
+  StrongComputer computer;
+  for (const bool kept : {false, true}) {
+    double bestSeconds = 0;
+    std::uint64_t nodes = 0;
+    for (int round = 0; round < rounds; ++round) {
+      nodes = 0;
+      const Clock::time_point start = Clock::now();
+      for (const strong_signature::SignaturePosition& position : positions) {
+        const StrongChoice choice =
+            kept ? computer.choose(position.cells, position.turn, position.pliesLeft)
+                 : strongChoice(position.cells, position.turn, position.pliesLeft);
+        nodes += choice.search.positions + choice.replies.positions;
+      }
+      const double seconds = msSince(start) / 1000.0;
+      if (round == 0 || seconds < bestSeconds) bestSeconds = seconds;
+    }
+    std::printf(
+        "strong computer speed (%s): %zu positions, %llu searched, best of %d rounds %.3f s: "
+        "%.0f positions a second, %.2f ms a choice\n",
+        kept ? "tables kept" : "fresh tables", positions.size(),
+        static_cast<unsigned long long>(nodes), rounds, bestSeconds,
+        static_cast<double>(nodes) / bestSeconds, 1000.0 * bestSeconds / positions.size());
+  }
+  return 0;
+}
+
 double percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -221,6 +258,13 @@ int main(int argc, char** argv) {
                   signature.positions, static_cast<unsigned long long>(signature.nodes),
                   static_cast<unsigned long long>(signature.checksum));
       return 0;
+    }
+    if (argument == "--speed") {
+      int rounds = 5;
+      if (i + 2 < argc && std::strcmp(argv[i + 1], "--rounds") == 0) {
+        rounds = std::max(1, std::atoi(argv[i + 2]));
+      }
+      return printSpeed(rounds);
     }
     if (argument == "--show-misses") {
       showMisses = true;

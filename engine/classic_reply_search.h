@@ -51,6 +51,7 @@ class ClassicReplySearch {
                              std::uint64_t budget);
 
   std::size_t tableBytes() const { return table_.bytes(); }
+  void clearTable() { table_.clear(); }
 
  private:
   void play(int cell);

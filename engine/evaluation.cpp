@@ -22,19 +22,7 @@ void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits sid
   const CellBits free = line & ~(side0 | side1);
   // (No population count: on the plainest processors it is a library call.)
   if (free == 0 || free == line) return;
-  const int side = marks0 != 0 ? 0 : 1;
-  if ((free & (free - 1)) == 0) {
-    const int cell = std::countr_zero(free) + 1;
-    auto& count = summary.threats[side][cell];
-    count = static_cast<std::uint8_t>(count + sign);
-    if (count == 0) {
-      summary.threatCells[side] &= ~free;
-    } else {
-      summary.threatCells[side] |= free;
-    }
-    return;
-  }
-  summary.singles[side] += sign;
+  countOpenLine(summary, marks0 != 0 ? 0 : 1, free, sign);
 }
 
 }  // namespace
@@ -60,9 +48,13 @@ void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, 
 int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
   // The sides by their indices in the summary.
   const int mover = sideIndex(toMove);
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = summary.threats;
+  // The threats are read, never changed: only the cells taken leave threatCells.
+  const auto& threats = summary.threats;
   CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
   std::array<int, 2> scored{};
+  if (threatCells == 0) {
+    return kSingleLineValue * (summary.singles[mover] - summary.singles[1 - mover]);
+  }
   int side = mover;
   int plays = pliesLeft;
   for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {

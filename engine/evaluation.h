@@ -12,6 +12,7 @@
 // children's summaries from it.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/cube_symmetry.h"
@@ -28,6 +29,24 @@ struct LineSummary {
   std::array<CellBits, 2> threatCells{};
   std::array<int, 2> singles{};  // open lines with one mark
 };
+
+// Adds (sign 1) or takes away (-1) what one line gives the summary: an open line of the side
+// (by sideIndex), with `free` its free cells, two of them (an open line with one mark) or one
+// (a threat: the side's two marks and the cell that completes it).
+inline void countOpenLine(LineSummary& summary, int side, CellBits free, int sign) {
+  if ((free & (free - 1)) != 0) {
+    summary.singles[side] += sign;
+    return;
+  }
+  const int cell = std::countr_zero(free) + 1;
+  auto& count = summary.threats[side][cell];
+  count = static_cast<std::uint8_t>(count + sign);
+  if (count == 0) {
+    summary.threatCells[side] &= ~free;
+  } else {
+    summary.threatCells[side] |= free;
+  }
+}
 
 LineSummary summarizeLines(CellBits marksX, CellBits marksO);
 

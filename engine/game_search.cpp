@@ -51,35 +51,21 @@ const Zobrist& zobrist() {
   return kZobrist;
 }
 
-int bestLinesAt(CellBits own, CellBits empty) {
-  int best = 0;
-  for (; empty != 0; empty &= empty - 1) {
-    best = std::max(best, linesCompletedBy(own, std::countr_zero(empty) + 1));
-  }
-  return best;
-}
+// What a line gives the promise of a play of each of its free cells for a side, by the marks
+// the side and the other hold on it (see playPromises): completing it, spoiling it, making a
+// threat on it, hindering it, or keeping it open.
+constexpr std::array<std::array<int, 3>, 3> kPromiseOfLine = {{
+    {8, 16, 2048},     // none of the side's marks: open, hinders, spoils
+    {64 + 8, 0, 0},    // one: a threat on an open line
+    {4096 + 8, 0, 0},  // two: completes it
+}};
 
-// The last two plays, exactly: the other side's best cell does not depend on where the side to
-// move plays, except that it cannot be the same cell.
-int lastTwoPlays(CellBits mine, CellBits theirs, CellBits empty) {
-  int first = -1;
-  int second = -1;
-  for (CellBits e = empty; e != 0; e &= e - 1) {
-    const int lines = linesCompletedBy(theirs, std::countr_zero(e) + 1);
-    if (lines > first) {
-      second = first;
-      first = lines;
-    } else if (lines > second) {
-      second = lines;
-    }
-  }
-  int best = -kInfinity;
-  for (CellBits e = empty; e != 0; e &= e - 1) {
-    const int cell = std::countr_zero(e) + 1;
-    const int reply = linesCompletedBy(theirs, cell) == first ? second : first;
-    best = std::max(best, linesCompletedBy(mine, cell) - std::max(reply, 0));
-  }
-  return best * kValuePerLine;
+// Adds (sign 1) or takes away (-1) what one line, holding `own` and `other` marks of the two
+// sides (by sideIndex 0 and 1) with the free cells `free`, gives the estimate's summary (as
+// summarizeLines counts it).
+void countSummaryLine(LineSummary& summary, int marks0, int marks1, CellBits free, int sign) {
+  if ((marks0 != 0 && marks1 != 0) || free == 0 || marks0 + marks1 == 0) return;
+  countOpenLine(summary, marks0 != 0 ? 0 : 1, free, sign);
 }
 
 }  // namespace
@@ -92,6 +78,24 @@ std::size_t GameSearch::tableBytes() const {
 
 void GameSearch::clearTable() {
   table_.clear();
+  history_ = {};
+}
+
+void GameSearch::countLine(LineState& state, int line, CellBits free, int sign) {
+  if (free == 0) return;
+  const auto& marks = state.marksOnLine[line];
+  countSummaryLine(state.summary, marks[0], marks[1], free, sign);
+  for (int side = 0; side < 2; ++side) {
+    const int other = marks[1 - side];
+    if (other == 0) state.open[side] += sign;
+    // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
+    const auto worth = static_cast<std::uint16_t>(sign * kPromiseOfLine[marks[side]][other]);
+    if (worth == 0) continue;
+    for (CellBits cells = free; cells != 0; cells &= cells - 1) {
+      auto& promise = state.promises[side][std::countr_zero(cells) + 1];
+      promise = static_cast<std::uint16_t>(promise + worth);
+    }
+  }
 }
 
 void GameSearch::setUp(const SearchPosition& position) {
@@ -107,10 +111,31 @@ void GameSearch::setUp(const SearchPosition& position) {
       for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= z.marks[side][cell][s];
     }
   }
+  lines_ = LineState{};
+  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+  const LineMasks& masks = lineMasks();
+  for (int line = 0; line < kLineCount; ++line) {
+    for (int side = 0; side < 2; ++side) {
+      lines_.marksOnLine[line][side] =
+          static_cast<std::uint8_t>(std::popcount(masks.lines[line] & marks_[side]));
+    }
+    countLine(lines_, line, masks.lines[line] & empty, 1);
+  }
 }
 
 void GameSearch::play(int cell) {
-  const auto& numbers = zobrist().marks[sideIndex(side_)][cell];
+  const int mover = sideIndex(side_);
+  saved_[markCount_] = lines_;
+  const LineMasks& masks = lineMasks();
+  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    const int line = masks.pairLines[cell][k] - 1;
+    const CellBits free = masks.lines[line] & empty;
+    countLine(lines_, line, free, -1);
+    ++lines_.marksOnLine[line][mover];
+    countLine(lines_, line, free & ~cellBit(cell), 1);
+  }
+  const auto& numbers = zobrist().marks[mover][cell];
   ++markCount_;
   const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
   for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
@@ -127,6 +152,49 @@ void GameSearch::undo(int cell) {
   const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
   for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
   --markCount_;
+  lines_ = saved_[markCount_];
+}
+
+LineSummary GameSearch::summaryAfter(int cell) const {
+  const int mover = sideIndex(side_);
+  LineSummary summary = lines_.summary;
+  const LineMasks& masks = lineMasks();
+  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+  for (int k = 0; k < masks.pairCount[cell]; ++k) {
+    const int line = masks.pairLines[cell][k] - 1;
+    const CellBits free = masks.lines[line] & empty;
+    std::array<std::uint8_t, 2> marks = lines_.marksOnLine[line];
+    countSummaryLine(summary, marks[0], marks[1], free, -1);
+    ++marks[mover];
+    countSummaryLine(summary, marks[0], marks[1], free & ~cellBit(cell), 1);
+  }
+  return summary;
+}
+
+// The last two plays, exactly: the other side's best cell does not depend on where the side to
+// move plays, except that it cannot be the same cell.
+int GameSearch::lastTwoPlays() const {
+  const auto& mine = lines_.summary.threats[sideIndex(side_)];
+  const auto& theirs = lines_.summary.threats[sideIndex(opponentOf(side_))];
+  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+  int first = -1;
+  int second = -1;
+  for (CellBits e = empty; e != 0; e &= e - 1) {
+    const int lines = theirs[std::countr_zero(e) + 1];
+    if (lines > first) {
+      second = first;
+      first = lines;
+    } else if (lines > second) {
+      second = lines;
+    }
+  }
+  int best = -kInfinity;
+  for (CellBits e = empty; e != 0; e &= e - 1) {
+    const int cell = std::countr_zero(e) + 1;
+    const int reply = theirs[cell] == first ? second : first;
+    best = std::max(best, mine[cell] - std::max(reply, 0));
+  }
+  return best * kValuePerLine;
 }
 
 std::uint64_t GameSearch::key(int* symmetry) const {
@@ -150,43 +218,61 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
   return key(&symmetry);
 }
 
-int GameSearch::orderMoves(int* moves, int ttMove) const {
-  const CellBits mine = marks_[sideIndex(side_)];
-  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
-  const CellBits empty = kAllCells & ~(mine | theirs);
-  const std::array<int, kCellCount + 1> promises = playPromises(mine, theirs);
-  std::array<std::int64_t, kCellCount> scores{};
+int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
+  const int mover = sideIndex(side_);
+  const auto& promises = lines_.promises[mover];
+  const CellBits empty =
+      kAllCells & ~(marks_[0] | marks_[1]) & ~(skipped != 0 ? cellBit(skipped) : 0);
   int count = 0;
   for (CellBits e = empty; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    std::int64_t score = promises[cell];
-    score = (score << 20) + std::min(history_[sideIndex(side_)][cell], 0xFFFFF);
-    if (cell == ttMove) score = std::int64_t{1} << 50;
-    count = insertByScore(moves, scores.data(), count, cell, score);
+    const std::int64_t score =
+        (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
+    // The cell in the low bits, the lower cell above among equal scores: every key differs.
+    keys[count++] = (score << 5) | (31 - cell);
   }
   return count;
 }
 
+int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
+  int best = first;
+  for (int k = first + 1; k < count; ++k) {
+    if (keys[k] > keys[best]) best = k;
+  }
+  std::swap(keys[first], keys[best]);
+  return 31 - static_cast<int>(keys[first] & 31);
+}
+
+int GameSearch::orderMoves(int* moves, int skipped) const {
+  std::array<std::int64_t, kCellCount> keys{};
+  const int count = scoreMoves(keys.data(), skipped);
+  for (int i = 0; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
+  return count;
+}
+
 int GameSearch::search(int depth, int alpha, int beta) {
-  const CellBits mine = marks_[sideIndex(side_)];
-  const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
-  const CellBits empty = kAllCells & ~(mine | theirs);
   if (plies_ == 0) return 0;
+  const int mover = sideIndex(side_);
+  const LineSummary& summary = lines_.summary;
   // The last plays are worked out in full: a look at every cell, or two for the last two.
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
-    return kValuePerLine * bestLinesAt(mine, empty);
+    int most = 0;
+    for (CellBits e = summary.threatCells[mover]; e != 0; e &= e - 1) {
+      most = std::max<int>(most, summary.threats[mover][std::countr_zero(e) + 1]);
+    }
+    return kValuePerLine * most;
   }
   if (plies_ == 2) {
     effort_ += 2;
     ++positions_;
-    return lastTwoPlays(mine, theirs, empty);
+    return lastTwoPlays();
   }
   if (depth <= 0) {
     ++effort_;
     ++positions_;
-    return evaluatePosition(marks_, side_, plies_);
+    return evaluateSummary(summary, side_, plies_);
   }
 
   effort_ += kSearchedPositionCost;
@@ -197,13 +283,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
   }
 
   // Neither side can score more than the lines still open to it.
-  int openMine = 0;
-  int openTheirs = 0;
-  for (const CellBits line : lineMasks().lines) {
-    if ((line & empty) == 0) continue;
-    openMine += (line & theirs) == 0;
-    openTheirs += (line & mine) == 0;
-  }
+  const int openMine = lines_.open[mover];
+  const int openTheirs = lines_.open[1 - mover];
   if (openMine * kValuePerLine <= alpha) return openMine * kValuePerLine;
   if (-openTheirs * kValuePerLine >= beta) return -openTheirs * kValuePerLine;
 
@@ -220,26 +301,39 @@ int GameSearch::search(int depth, int alpha, int beta) {
       if (entry->bound == kUpperBound && value <= alpha) return value;
     }
   }
+  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+  if (ttMove != 0 && (empty & cellBit(ttMove)) == 0) ttMove = 0;
 
-  std::array<int, kCellCount> moves{};
-  const int count = orderMoves(moves.data(), ttMove);
+  // The table's play is tried before the others are scored: it often ends the search here.
+  // The others are then taken best first, one at a time, as far as the search goes.
+  std::array<std::int64_t, kCellCount> keys{};
+  int count = 0;
+  bool scored = ttMove == 0;
+  if (scored) count = scoreMoves(keys.data(), 0);
   const int alphaAtStart = alpha;
   int best = -kInfinity;
-  int bestMove = moves[0];
+  int bestMove = 0;
   // The last ply before the estimates: they need no table, so the plays are not made, and
   // each child's lines are summed up from this position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
-  LineSummary summary;
-  if (leavesNext) summary = summarizeLines(marks_[0], marks_[1]);
-  for (int i = 0; i < count; ++i) {
-    const int cell = moves[i];
-    const int gain = kValuePerLine * linesCompletedBy(mine, cell);
+  for (int i = 0;; ++i) {
+    int cell = 0;
+    if (i == 0 && !scored) {
+      cell = ttMove;
+    } else {
+      if (!scored) {
+        count = 1 + scoreMoves(keys.data() + 1, ttMove);
+        scored = true;
+      }
+      if (i >= count) break;
+      cell = takeBest(keys.data(), i, count);
+    }
+    if (i == 0) bestMove = cell;
+    const int gain = kValuePerLine * summary.threats[mover][cell];
     if (leavesNext) {
       ++effort_;
       ++positions_;
-      LineSummary child = summary;
-      addMark(child, marks_[0], marks_[1], side_, cell);
-      const int value = gain - evaluateSummary(child, opponentOf(side_), plies_ - 1);
+      const int value = gain - evaluateSummary(summaryAfter(cell), opponentOf(side_), plies_ - 1);
       if (value > best) {
         best = value;
         bestMove = cell;
@@ -264,7 +358,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
       bestMove = cell;
       if (value > alpha) alpha = value;
       if (alpha >= beta) {
-        history_[sideIndex(side_)][cell] += depth * depth;
+        history_[mover][cell] += depth * depth;
         break;
       }
     }

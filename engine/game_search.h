@@ -63,18 +63,40 @@ class GameSearch {
   // Searched or estimated by the last call.
   std::uint64_t positionsSearched() const { return positions_; }
   std::size_t tableBytes() const;
+  // Forgets what earlier searches learnt, the table and the history of the plays that cut the
+  // search short, so the next search goes as in a new GameSearch.
   void clearTable();
 
  private:
+  // What play and undo keep of the lines, so that no node rescans them: the marks of each side
+  // on every line, the lines still open to each side, the estimate's summary of the lines and
+  // the promise of a play of each empty cell for each side (as playPromises gives it).
+  struct LineState {
+    std::array<std::array<std::uint8_t, 2>, kLineCount> marksOnLine{};
+    std::array<int, 2> open{};
+    LineSummary summary;
+    std::array<std::array<std::uint16_t, kCellCount + 1>, 2> promises{};
+  };
+  // Adds (sign 1) or takes away (-1) what the line, with the free cells `free`, gives the state.
+  static void countLine(LineState& state, int line, CellBits free, int sign);
+
   void setUp(const SearchPosition& position);
   void play(int cell);
   void undo(int cell);
+  // The estimate's summary after the side to move plays the empty cell, without playing it.
+  LineSummary summaryAfter(int cell) const;
+  int lastTwoPlays() const;
   std::uint64_t key(int* symmetry) const;
   int search(int depth, int alpha, int beta);
   // A pass over the root's plays; every play that comes within `margin` of the best is kept
   // in `equal`, the best first.
   int searchRoot(int depth, int margin, std::vector<int>& moves, std::vector<int>& equal);
-  int orderMoves(int* moves, int ttMove) const;
+  // The empty cells but `skipped` in the order they are tried; returns their count.
+  int orderMoves(int* moves, int skipped) const;
+  // The same as keys, unsorted (the score above, the cell in the low five bits), and the cell of
+  // the best key from `first` on, swapped to `first`.
+  int scoreMoves(std::int64_t* keys, int skipped) const;
+  static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
 
   SearchTable table_;
@@ -82,6 +104,8 @@ class GameSearch {
   Side side_ = Side::X;
   int plies_ = 0;
   int markCount_ = 0;
+  LineState lines_;
+  std::array<LineState, kCellCount + 1> saved_{};  // as they stood, by the marks on the board
   std::array<std::uint64_t, 48> hashes_{};
   std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
   std::uint64_t effort_ = 0;

@@ -2,24 +2,41 @@
 
 #include "engine/search_table.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace terno {
 
-SearchTable::SearchTable(int bits)
-    : entries_(std::size_t{1} << bits), mask_((std::uint64_t{1} << bits) - 1) {}
+void SearchTable::Release::operator()(Entry* entries) const {
+  std::free(entries);
+}
+
+SearchTable::SearchTable(int bits) {
+  const int least = bits < kLeastBits ? bits : kLeastBits;
+  for (bits_ = bits; bits_ >= least; --bits_) {
+    // Zeroed memory of this size comes fresh from the system, untouched until it is used.
+    void* memory = std::calloc(std::size_t{1} << bits_, sizeof(Entry));
+    if (memory != nullptr) {
+      entries_.reset(static_cast<Entry*>(memory));
+      mask_ = (std::uint64_t{1} << bits_) - 1;
+      return;
+    }
+  }
+  throw std::bad_alloc();
+}
 
 const SearchTable::Entry* SearchTable::probe(std::uint64_t key) const {
   const Entry* bucket = &entries_[key & mask_ & ~std::uint64_t{1}];
-  if (bucket[0].used != 0 && bucket[0].key == key) return &bucket[0];
-  if (bucket[1].used != 0 && bucket[1].key == key) return &bucket[1];
+  if (bucket[0].generation == generation_ && bucket[0].key == key) return &bucket[0];
+  if (bucket[1].generation == generation_ && bucket[1].key == key) return &bucket[1];
   return nullptr;
 }
 
 void SearchTable::store(std::uint64_t key, int depth, int value, SearchBound bound, int move) {
   Entry* bucket = &entries_[key & mask_ & ~std::uint64_t{1}];
   Entry* place = &bucket[1];
-  if (bucket[0].key == key || bucket[0].used == 0 || depth >= bucket[0].depth) {
+  // An entry of an earlier generation is as good as empty.
+  if (bucket[0].generation != generation_ || bucket[0].key == key || depth >= bucket[0].depth) {
     place = &bucket[0];
   }
   place->key = key;
@@ -27,11 +44,14 @@ void SearchTable::store(std::uint64_t key, int depth, int value, SearchBound bou
   place->depth = static_cast<std::uint8_t>(depth);
   place->bound = bound;
   place->move = static_cast<std::uint8_t>(move);
-  place->used = 1;
+  place->generation = generation_;
 }
 
 void SearchTable::clear() {
-  std::fill(entries_.begin(), entries_.end(), Entry{});
+  if (++generation_ != 0) return;
+  // Once in 255 clears the generations come round again: the memory is zeroed for real.
+  std::memset(static_cast<void*>(entries_.get()), 0, bytes());
+  generation_ = 1;
 }
 
 }  // namespace terno

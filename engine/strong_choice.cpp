@@ -4,22 +4,26 @@
 
 namespace terno {
 
-StrongChoice strongChoice(const Board& cells, Side turn, int pliesLeft) {
+StrongComputer::StrongComputer() : search_(kStrongTableBits), replies_(kReplyTableBits) {}
+
+StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft) {
   const SearchPosition position = positionOfBoard(cells, turn, pliesLeft);
   StrongChoice choice;
-  {
-    GameSearch search(kStrongTableBits);
-    choice.search =
-        search.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
-  }
+  search_.clearTable();
+  choice.search =
+      search_.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
   choice.cell = choice.search.cell;
   if (choice.search.equalPlays.size() > 1) {
-    ClassicReplySearch replies(kReplyTableBits);
-    choice.replies = replies.bestPlay(position, choice.search.equalPlays,
-                                      replyBudgetAfter(choice.search.effort));
+    replies_.clearTable();
+    choice.replies = replies_.bestPlay(position, choice.search.equalPlays,
+                                       replyBudgetAfter(choice.search.effort));
     choice.cell = choice.replies.cell;
   }
   return choice;
+}
+
+StrongChoice strongChoice(const Board& cells, Side turn, int pliesLeft) {
+  return StrongComputer().choose(cells, turn, pliesLeft);
 }
 
 int chooseStrongCell(const Board& cells, Side turn, int pliesLeft) {

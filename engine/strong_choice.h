@@ -38,6 +38,19 @@ struct StrongChoice {
   ReplySearchResult replies;  // the one of them best against the classic replies
 };
 
+// The strong computer with its two tables kept from choice to choice: each choice begins a new
+// generation of both, so it is the same as with fresh tables, without their memory being made
+// or zeroed again. For whoever chooses many times (a benchmark, a game that holds one).
+class StrongComputer {
+ public:
+  StrongComputer();
+  StrongChoice choose(const Board& cells, Side turn, int pliesLeft);
+
+ private:
+  GameSearch search_;
+  ClassicReplySearch replies_;
+};
+
 // The full answer, for the benchmarks: the cell, both searches' values and their effort.
 StrongChoice strongChoice(const Board& cells, Side turn, int pliesLeft);
 

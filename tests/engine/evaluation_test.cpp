@@ -1,0 +1,107 @@
+// The estimate of an unfinished position (engine/evaluation.h) orders small positions as the
+// game does: a fork beats a single threat, an open line beats a dead one, the side to move
+// takes its threat first, the centre's lines outnumber an edge's. Each case is a pair of
+// positions, the first better for X than the second; an estimate that said the same of every
+// position, or forgot whose move it is, fails them.
+
+#include "engine/evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/search_position.h"
+
+namespace terno {
+namespace {
+
+struct Position {
+  std::vector<int> x;
+  std::vector<int> o;
+  Side toMove;
+  int pliesLeft;
+};
+
+// The estimate for X, whichever side is to move; from the marks summed up at once, and from
+// them mark by mark as the searches derive it.
+int estimateForX(const Position& p) {
+  std::array<CellBits, 2> marks{};
+  for (const int cell : p.x) marks[sideIndex(Side::X)] |= cellBit(cell);
+  for (const int cell : p.o) marks[sideIndex(Side::O)] |= cellBit(cell);
+  const int value = evaluatePosition(marks, p.toMove, p.pliesLeft);
+  LineSummary summary = summarizeLines(0, 0);
+  std::array<CellBits, 2> placed{};
+  for (const Side side : {Side::X, Side::O}) {
+    for (const int cell : side == Side::X ? p.x : p.o) {
+      addMark(summary, placed[0], placed[1], side, cell);
+      placed[sideIndex(side)] |= cellBit(cell);
+    }
+  }
+  EXPECT_EQ(evaluateSummary(summary, p.toMove, p.pliesLeft), value);
+  return p.toMove == Side::X ? value : -value;
+}
+
+struct OrderCase {
+  const char* name;
+  Position better;  // for X
+  Position worse;
+  // By so much, in kValuePerLine to a line: where a line is won or lost, more than the open
+  // lines around it could make up.
+  int atLeast;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EstimateOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(EstimateOrder, TheBetterPositionEstimatesHigherForX) {
+  const OrderCase& c = GetParam();
+  EXPECT_GE(estimateForX(c.better) - estimateForX(c.worse), c.atLeast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallPositions, EstimateOrder,
+    testing::Values(
+        // X threatens 3 and 7 (the lines 1 2 3 and 1 4 7): O spoils one, X takes the other.
+        OrderCase{"a fork beats one threat",
+                  {{1, 2, 4}, {14, 27}, Side::O, 6},
+                  {{1, 2, 6}, {14, 27}, Side::O, 6},
+                  kValuePerLine / 2},
+        OrderCase{"a threat on an open line beats one on a dead line",
+                  {{1, 2}, {9, 26}, Side::X, 6},
+                  {{1, 2}, {3, 26}, Side::X, 6},
+                  kValuePerLine / 2},
+        OrderCase{"the side to move takes its threat first",
+                  {{1, 2}, {13, 27}, Side::X, 6},
+                  {{1, 2}, {13, 27}, Side::O, 6},
+                  kValuePerLine},
+        OrderCase{"both threaten: the side to move completes its line, the other too",
+                  {{1, 2}, {4, 5}, Side::X, 2},
+                  {{1, 2}, {4, 5}, Side::O, 1},
+                  kValuePerLine},
+        OrderCase{"a cell on two threats of the mover counts two lines",
+                  {{1, 2, 6, 9}, {10, 11, 13, 22}, Side::X, 1},
+                  {{1, 2, 6, 18}, {10, 11, 13, 22}, Side::X, 1},
+                  kValuePerLine / 2},
+        OrderCase{"the centre's open lines outnumber an edge's",
+                  {{14}, {}, Side::O, 10},
+                  {{2}, {}, Side::O, 10},
+                  1},
+        OrderCase{"an open single line beats a dead one",
+                  {{1}, {26}, Side::X, 10},
+                  {{1}, {14}, Side::X, 10},
+                  1},
+        OrderCase{"no plays left for the threats: only the open lines count",
+                  {{1, 2}, {13, 27}, Side::O, 1},
+                  {{1, 2}, {13, 27}, Side::O, 3},
+                  0}));
+
+TEST(Estimate, AnEvenPositionIsEvenForBothSides) {
+  EXPECT_EQ(estimateForX({{1}, {27}, Side::X, 10}), 0);
+  EXPECT_EQ(estimateForX({{}, {}, Side::X, 27}), 0);
+}
+
+}  // namespace
+}  // namespace terno

@@ -1,0 +1,181 @@
+// bench_game_value's checkpoint (bench/game_value_checkpoint.h): what it reads back is only what
+// the tool itself would have written, and it writes only into a file it made.
+
+#include "bench/game_value_checkpoint.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace terno::game_value {
+namespace {
+
+// X at cell 2, O at cell 1, X to move with 4 plays left: a board of the tool's own limited:2.
+const std::string kHeader = headerLine();
+const std::string kGood = "solved 134217730 0 4 0 221 0.000\n";
+
+// X holds 1 2 4 5 7 and O 3 6 8 9 13 (a board of ten marks); its canonical form.
+std::string formOfTenMarks() {
+  MarkBits marks{};
+  for (const int cell : {1, 2, 4, 5, 7}) marks.x |= cellBit(cell);
+  for (const int cell : {3, 6, 8, 9, 13}) marks.o |= cellBit(cell);
+  return std::to_string(canonicalForm(marks));
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  const char* refusal;  // nullptr: read, with `positions` solved
+  std::size_t positions;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CheckpointText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CheckpointText, IsReadOrRefusedForItsReason) {
+  const TextCase& c = GetParam();
+  SolvedPositions solved;
+  const std::optional<std::string> refused = readCheckpointText(c.text, solved);
+  if (c.refusal == nullptr) {
+    EXPECT_FALSE(refused) << *refused;
+    EXPECT_EQ(solved.size(), c.positions);
+  } else {
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find(c.refusal), std::string::npos) << *refused;
+  }
+}
+
+const std::string kTen = formOfTenMarks();
+
+INSTANTIATE_TEST_SUITE_P(
+    Checkpoint, CheckpointText,
+    testing::Values(
+        TextCase{"header alone", kHeader, nullptr, 0},
+        TextCase{"one solved position", kHeader + kGood, nullptr, 1},
+        TextCase{"the same line twice", kHeader + kGood + kGood, nullptr, 1},
+        TextCase{"empty file", "", "not a checkpoint", 0},
+        TextCase{"some other file", "hello\nworld\n", "not a checkpoint", 0},
+        TextCase{"the old header", "# bench_game_value checkpoint\n" + kGood, "not a checkpoint",
+                 0},
+        TextCase{"version 99", "terno-game-value-checkpoint 99\n" + kGood, "version", 0},
+        TextCase{"version of words", "terno-game-value-checkpoint one\n", "version", 0},
+        TextCase{"last line cut short", kHeader + "solved 134217730 0 4 0 2", "cut short", 0},
+        TextCase{"a field missing", kHeader + "solved 134217730 0 4 0 221\n", "line 2", 0},
+        TextCase{"a field too many", kHeader + "solved 134217730 0 4 0 221 0.0 7\n", "line 2", 0},
+        TextCase{"the smallest int as value", kHeader + "solved 134217730 0 4 -2147483648 1 0\n",
+                 "not a number in range", 0},
+        TextCase{"a value beyond every line", kHeader + "solved 134217730 0 4 50 1 0\n",
+                 "not a number in range", 0},
+        TextCase{"nodes of -1", kHeader + "solved 134217730 0 4 0 -1 0\n", "not a number in range",
+                 0},
+        TextCase{"nodes beyond 64 bits",
+                 kHeader + "solved 134217730 0 4 0 18446744073709551616 0\n",
+                 "not a number in range", 0},
+        TextCase{"a number with a plus", kHeader + "solved 134217730 0 4 +0 1 0\n",
+                 "not a number in range", 0},
+        TextCase{"seconds in exponents", kHeader + "solved 134217730 0 4 0 1 1e3\n",
+                 "not a number in range", 0},
+        TextCase{"a side of 2", kHeader + "solved 134217730 2 4 0 1 0\n", "not a number in range",
+                 0},
+        TextCase{"O to move on X's turn", kHeader + "solved 134217730 1 4 0 1 0\n", "side to move",
+                 0},
+        TextCase{"X and O on one cell", kHeader + "solved 134217729 0 4 0 1 0\n", "not a board", 0},
+        TextCase{"not the canonical image", kHeader + "solved 67108864 1 4 0 1 0\n", "canonical",
+                 0},
+        TextCase{"more plays than cells", kHeader + "solved 134217730 0 26 0 1 0\n", "more plays",
+                 0},
+        TextCase{"a value the board allows", kHeader + "solved " + kTen + " 0 4 1 1 0\n", nullptr,
+                 1},
+        TextCase{"more lines than are open to it", kHeader + "solved " + kTen + " 0 4 30 1 0\n",
+                 "cannot have", 0},
+        TextCase{"solved twice with two values",
+                 kHeader + kGood + "solved 134217730 0 4 1 221 0.000\n", "another value", 0}));
+
+class CheckpointFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("terno-checkpoint-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string path(const char* name) const { return (folder_ / name).string(); }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(CheckpointFileTest, ANewPathIsMadeWithItsHeaderAndSolvedPositionsAreAppended) {
+  const std::string file = path("new");
+  {
+    CheckpointFile checkpoint;
+    SolvedPositions solved;
+    ASSERT_FALSE(checkpoint.open(file, solved));
+    EXPECT_TRUE(solved.empty());
+    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0}));
+  }
+  EXPECT_EQ(contents(file), kHeader + kGood);
+  {
+    CheckpointFile checkpoint;
+    SolvedPositions solved;
+    ASSERT_FALSE(checkpoint.open(file, solved));
+    ASSERT_EQ(solved.size(), 1u);
+    EXPECT_EQ(solved.begin()->second.nodes, 221u);
+    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0}));
+  }
+  // The earlier lines are kept as they were: the new one goes after them.
+  EXPECT_EQ(contents(file), kHeader + kGood + kGood);
+}
+
+TEST_F(CheckpointFileTest, WhatIsNotItsOwnCheckpointIsRefusedAndLeftAlone) {
+  const std::string other = path("notes.txt");
+  std::ofstream(other) << "my notes\n";
+  const std::string folder = path("folder");
+  std::filesystem::create_directory(folder);
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* refusal;
+  };
+  for (const Case& c :
+       {Case{other, "not a checkpoint"}, Case{folder, "Is a directory"},
+        Case{fifo, "not a regular file"}, Case{"/dev/null", "not a regular file"}}) {
+    CheckpointFile checkpoint;
+    SolvedPositions solved;
+    const std::optional<std::string> refused = checkpoint.open(c.path, solved);
+    ASSERT_TRUE(refused) << c.path;
+    EXPECT_NE(refused->find(c.refusal), std::string::npos) << c.path << ": " << *refused;
+  }
+  EXPECT_EQ(contents(other), "my notes\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(CheckpointArguments, NumbersOnlyInTheirRange) {
+  EXPECT_EQ(wholeNumber<int>("13", 1, 13), 13);
+  for (const char* text : {"", "abc", "-3", "14", "0", "1x", " 1", "+1", "99999999999999999999"}) {
+    EXPECT_FALSE(wholeNumber<int>(text, 1, 13)) << text;
+  }
+  EXPECT_EQ(secondsOf("2.5"), 2.5);
+  for (const char* text :
+       {"", ".", "-1", "1e3", "1.2.3", "nan", "inf", "200004444444444444444401"}) {
+    EXPECT_FALSE(secondsOf(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace terno::game_value
