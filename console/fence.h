@@ -78,8 +78,8 @@
 #include <utility>
 #include <vector>
 #ifdef TERNO_FENCE_ALLOWS_FILES
-#include <fstream>
 #include <sys/stat.h>
+#include <fstream>
 #endif
 
 #include <fcntl.h>

@@ -10,7 +10,10 @@ namespace terno {
 
 // In rising order of what they throw away: a later menu of the same visit never takes back
 // what an earlier one asked for.
+// clang-format 14 cannot lay out an attribute between enum class and its name.
+// clang-format off
 enum class [[nodiscard]] MenuResult { kKeepPlaying, kNewGame, kNewMatch, kQuit };
+// clang-format on
 
 // The result of two menus run one after the other.
 constexpr MenuResult combine(MenuResult first, MenuResult second) {

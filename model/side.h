@@ -10,11 +10,17 @@ namespace terno {
 
 enum class Side : std::uint8_t { X, O };
 
-constexpr Side opponentOf(Side side) { return side == Side::X ? Side::O : Side::X; }
+constexpr Side opponentOf(Side side) {
+  return side == Side::X ? Side::O : Side::X;
+}
 
 // 0 for X, 1 for O: for arrays kept one entry a side.
-constexpr int sideIndex(Side side) { return side == Side::X ? 0 : 1; }
+constexpr int sideIndex(Side side) {
+  return side == Side::X ? 0 : 1;
+}
 
-constexpr char sideLetter(Side side) { return side == Side::X ? 'X' : 'O'; }
+constexpr char sideLetter(Side side) {
+  return side == Side::X ? 'X' : 'O';
+}
 
 }  // namespace terno

@@ -22,7 +22,8 @@ class PlainTerminal {
  public:
   // Keys come from inFd, text goes to outFd.
   PlainTerminal(int inFd, int outFd);
-  PlainTerminal(const PlainTerminal&) = delete;  // owns the terminal's saved mode and the signal handlers
+  PlainTerminal(const PlainTerminal&) =
+      delete;  // owns the terminal's saved mode and the signal handlers
   PlainTerminal& operator=(const PlainTerminal&) = delete;
   ~PlainTerminal();
 

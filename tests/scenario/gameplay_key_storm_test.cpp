@@ -66,8 +66,7 @@ void checkConsistent(GameplaySession& game, int polls) {
   EXPECT_EQ(state.cursorCell, cellNumber(state.cursorPlane, state.cursorRow, state.cursorColumn));
   if (state.awaitingStart == 0) {
     // At the prompt the highlight marks the winner instead.
-    EXPECT_EQ(game.recording->highlightedSide(), state.turn)
-        << "poll " << polls;
+    EXPECT_EQ(game.recording->highlightedSide(), state.turn) << "poll " << polls;
     // The screen shows exactly the stored marks, whatever menus came between.
     for (int cell = 1; cell <= kCellCount; ++cell) {
       const CellPosition p = splitCell(cell);

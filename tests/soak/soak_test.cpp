@@ -214,11 +214,12 @@ std::string describe(const GameSettings& settings, const GameState& state,
   for (int cell = 1; cell <= kCellCount; ++cell) out << ' ' << state.cells[cell];
   out << "\n  lines " << state.linesX << "/" << state.linesO << ", won " << state.gamesWonX << "/"
       << state.gamesWonO << ", cats " << state.catsGames << ", cursor " << state.cursorPlane
-      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn " << sideLetter(state.turn)
-      << ", highlight " << sideLetter(screen.highlightedSide()) << ", move " << state.moveNumber
-      << ", clocks " << state.secondsLeftX << "/" << state.secondsLeftO << "/"
-      << state.moveSecondsLeft << ", flags " << state.gameTimeExpired << state.moveTimedOut
-      << state.awaitingStart << ", status shown " << screen.statusShown() << "\n";
+      << state.cursorRow << state.cursorColumn << "=" << state.cursorCell << ", turn "
+      << sideLetter(state.turn) << ", highlight " << sideLetter(screen.highlightedSide())
+      << ", move " << state.moveNumber << ", clocks " << state.secondsLeftX << "/"
+      << state.secondsLeftO << "/" << state.moveSecondsLeft << ", flags " << state.gameTimeExpired
+      << state.moveTimedOut << state.awaitingStart << ", status shown " << screen.statusShown()
+      << "\n";
   return out.str();
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/font/font.h"
 #include "page_pixels.h"
 #include "platform/cp437.h"
+#include "platform/font/font.h"
 
 namespace terno::testing_support {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "model/cube.h"
-#include "textscreen/text_board_hit.h"
 #include "support/case_names.h"
+#include "textscreen/text_board_hit.h"
 
 namespace terno {
 namespace {

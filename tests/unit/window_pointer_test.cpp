@@ -9,9 +9,9 @@
 
 #include <optional>
 
+#include "support/case_names.h"
 #include "textscreen/text_board_hit.h"
 #include "textscreen/text_edition_screen.h"
-#include "support/case_names.h"
 
 namespace terno {
 namespace {

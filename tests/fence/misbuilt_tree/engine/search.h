@@ -1,3 +1,3 @@
 #pragma once
-#include "model/cube.h"
 #include "core/run_context.h"
+#include "model/cube.h"
