@@ -181,8 +181,15 @@ class TerminalHost::Screen {
     // Curses is never told a size beyond the largest the game draws in, from the start.
     size_ = terminalSize();
     sizeForCurses(size_);
+    errno = 0;
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal (is TERM set?)");
+    if (screen_ == nullptr) {
+      // TERM was found in terminfo before (terminal_type.h), so what failed is the call itself:
+      // out of descriptors or memory, mostly. Say so rather than guess at TERM.
+      const int error = errno;
+      throw std::runtime_error(std::string("cannot start the terminal: newterm: ") +
+                               (error != 0 ? std::strerror(error) : "failed"));
+    }
     set_term(screen_);
     cbreak();
     noecho();
