@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -37,10 +38,31 @@ void PrintTo(const TrialCase& c, std::ostream* out) {
 
 class TrialOpen : public testing::TestWithParam<TrialCase> {};
 
+// Whatever the child's open does, the child ends in the trial: nothing it throws may come back
+// up into this test, where the forked copy of the test runner would go on running tests. Such
+// a copy writes to `escaped` and ends before it can.
+bool trialWithinTest(const std::function<bool()>& open, int escaped) {
+  const pid_t runner = ::getpid();
+  try {
+    return opensInTrial(open, milliseconds(300), -1);
+  } catch (...) {
+    if (::getpid() == runner) throw;
+    const char note = 1;
+    [[maybe_unused]] const ssize_t written = ::write(escaped, &note, 1);
+    ::_exit(0);
+  }
+}
+
 TEST_P(TrialOpen, TellsWhetherTheOpenCameBackInTime) {
+  int escaped[2];
+  ASSERT_EQ(::pipe(escaped), 0);
   const auto start = steady_clock::now();
-  EXPECT_EQ(opensInTrial(GetParam().open, milliseconds(300), -1), GetParam().opens);
+  EXPECT_EQ(trialWithinTest(GetParam().open, escaped[1]), GetParam().opens);
   EXPECT_LT(steady_clock::now() - start, kHang);
+  ::close(escaped[1]);
+  char note = 0;
+  EXPECT_EQ(::read(escaped[0], &note, 1), 0) << "the child came back out of the trial";
+  ::close(escaped[0]);
 }
 
 const TrialCase kTrialCases[] = {
@@ -62,6 +84,7 @@ const TrialCase kTrialCases[] = {
        return true;
      },
      false},
+    {"Throws", []() -> bool { throw std::runtime_error("no such device"); }, false},
     {"Crashes",
      [] {
        std::raise(SIGSEGV);
