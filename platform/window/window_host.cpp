@@ -11,6 +11,7 @@
 
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
+#include "platform/window/real_window_size.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_pointer.h"
 
@@ -167,11 +168,19 @@ void WindowHost::presentWhileWaiting() {
 }
 
 void WindowHost::waitForInput(HostTime deadline, bool holding) {
+  // What the window itself asks for (a new size, a move, full screen, an uncovered part) is
+  // drawn at once, even while a change of the game's is held back: the picture already shown,
+  // whole, at the window's new size.
+  if (windowNeedsFrame_ && holding) redrawShownPicture();
   const HostTime current = realNow();
   if (deadline <= current) return;
   HostTime wait = deadline - current;
   if (somethingBlinks() && !holding) wait = std::min(wait, nextBlinkChange() - current);
-  if (display_.changed && !holding) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  // A window event that came too soon after the last frame is drawn by a later pass, which
+  // must not be the one after the next key: a resize comes as several events.
+  if ((display_.changed || windowNeedsFrame_) && !holding) {
+    wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  }
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   SDL_WaitEventTimeout(nullptr,
                        static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
@@ -189,13 +198,25 @@ void WindowHost::present() {
   std::optional<FrameRect> changed = renderer_.render(display_, cursorPhase, textPhase);
   display_.changed = false;
   const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
-  const bool whole = windowNeedsFrame_ || sourceHeight != scaler_.sourceHeight();
-  windowNeedsFrame_ = false;
+  const bool whole = windowNeedsFrame_ || sourceHeight != shownSourceHeight_;
+  shownSourceHeight_ = sourceHeight;
   if (whole) changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
   if (!changed) return;  // the same picture: nothing to send
   drawFrame(whole, *changed);
   lastPresentTime_ = realNow();
   ++framesPresented_;
+}
+
+void WindowHost::redrawShownPicture() {
+  drawFrame(true, FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1});
+  lastPresentTime_ = realNow();
+  ++framesPresented_;
+}
+
+WindowSize WindowHost::drawnSize(WindowSize surface) const {
+  const std::optional<WindowSize> real = realWindowSize(window_);
+  if (!real) return surface;
+  return WindowSize{std::min(surface.width, real->width), std::min(surface.height, real->height)};
 }
 
 bool WindowHost::keepWithinLargestWindow() {
@@ -212,13 +233,16 @@ bool WindowHost::keepWithinLargestWindow() {
 }
 
 void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
+  // Until the window has been drawn whole at its present size, it still needs it.
+  if (whole) windowNeedsFrame_ = true;
+  if (shownSourceHeight_ == 0) return;  // nothing rendered yet
   if (!keepWithinLargestWindow()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const PictureRect picture = letterbox(WindowSize{surface->w, surface->h});
+  const PictureRect picture = letterbox(drawnSize(WindowSize{surface->w, surface->h}));
   if (picture.empty()) return;
-  const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
-  if (scaler_.fit(picture.width, picture.height, sourceHeight)) whole = true;
+  if (scaler_.fit(picture.width, picture.height, shownSourceHeight_)) whole = true;
+  if (whole) windowNeedsFrame_ = false;
 
   WindowRect reached{0, picture.width - 1, 0, picture.height - 1};
   if (!whole) {
@@ -298,6 +322,11 @@ void WindowHost::pressPointer(int x, int y) {
   WindowSize pixels;
   SDL_GetWindowSize(window_, &points.width, &points.height);
   SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  // Where the server's size is known, the picture was drawn for it, and it counts in pixels.
+  if (const std::optional<WindowSize> real = realWindowSize(window_)) {
+    points = drawnSize(pixels);
+    pixels = points;
+  }
   if (points.width <= 0 || points.height <= 0) return;
   const int pixelX = static_cast<int>(static_cast<long long>(x) * pixels.width / points.width);
   const int pixelY = static_cast<int>(static_cast<long long>(y) * pixels.height / points.height);

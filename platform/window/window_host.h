@@ -24,6 +24,7 @@
 
 #include "platform/audio_output.h"
 #include "platform/real_host.h"
+#include "platform/window/letterbox.h"
 #include "platform/window/monochrome_render.h"
 #include "platform/window/scaler.h"
 #include "platform/window/signal_events.h"
@@ -78,7 +79,13 @@ class WindowHost final : public RealHost {
   // Scales the changed part of the picture into the window surface and sends that rectangle
   // to the window; the whole window (bars included) when whole is set.
   void drawFrame(bool whole, const FrameRect& changed);
+  // The picture last presented, drawn again whole at the window's size: what the window needs
+  // while a change of the game's waits for its turn.
+  void redrawShownPicture();
   void toggleFullScreen();
+  // The part of the window surface the picture is drawn in: the window's real size where the
+  // display server tells it (real_window_size.h), within the surface.
+  WindowSize drawnSize(WindowSize surface) const;
   // False when the window was larger than kLargestWindow and has been asked to shrink: nothing
   // may be drawn into it before then.
   bool keepWithinLargestWindow();
@@ -95,6 +102,7 @@ class WindowHost final : public RealHost {
   bool lastCursorPhase_ = true;
   bool lastTextBlinkPhase_ = true;
   bool fullScreen_ = false;
+  int shownSourceHeight_ = 0;  // the frame's rows the picture shows: the page's or the text's
   int framesPresented_ = 0;
   std::unique_ptr<SignalEvents> signalEvents_;
 };
