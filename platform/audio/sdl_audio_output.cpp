@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/real_time.h"
@@ -140,11 +141,13 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
     realTime_ = preferRealTime();
     priorityAsked_ = true;
   }
+  const bool paced = paceByClock();
   Clock::time_point calledAt = Clock::now();
   if (!stream_->idle()) {
     lastSound_ = calledAt;
   } else if (calledAt - lastSound_ > kRestAfterSilence) {
     rest();
+    playedUntil_.reset();  // the device ran dry meanwhile
     calledAt = Clock::now();
     lastSound_ = calledAt;
     lastReturn_.reset();
@@ -158,7 +161,7 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
   }
   if (settling_) {
     // Called back at once after the last buffer: the device is still filling up.
-    const bool waited = lastReturn_ && calledAt - *lastReturn_ >= bufferTime_ / 2;
+    const bool waited = paced || (lastReturn_ && calledAt - *lastReturn_ >= bufferTime_ / 2);
     if (!waited) {
       std::fill(samples.begin(), samples.end(), std::int16_t{0});
       lastReturn_ = Clock::now();
@@ -169,6 +172,19 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
   }
   stream_->fill(samples);
   lastReturn_ = Clock::now();
+}
+
+bool SdlAudioOutput::paceByClock() {
+  const Clock::time_point calledAt = Clock::now();
+  if (!playedUntil_ || *playedUntil_ < calledAt) playedUntil_ = calledAt;
+  // A device holds a few buffers; one that has taken more than it can have played by now
+  // never blocks, and the thread waits here for the time it would have played them in.
+  const Clock::duration ahead = *playedUntil_ - calledAt;
+  const Clock::duration held = bufferTime_ * (kBuffersHeld + 1);
+  *playedUntil_ += bufferTime_;
+  if (ahead <= held) return false;
+  std::this_thread::sleep_for(ahead - held);
+  return true;
 }
 
 void SdlAudioOutput::rest() {
