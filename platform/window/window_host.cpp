@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
@@ -19,6 +20,9 @@ namespace terno {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// How long a wait may last when no thread watches the signals' pipe.
+constexpr HostTime kSignalCheckWithoutWatcher = std::chrono::milliseconds(100);
 
 // Frames reach the window at most this often.
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
@@ -77,7 +81,13 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_StartTextInput();
-  signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
+  // Without a thread to be had the signals are still noted, and seen at the next pass of a
+  // wait, which is kept short for it.
+  try {
+    signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
+  } catch (const std::system_error&) {
+    signalEvents_.reset();
+  }
 
 }
 
@@ -181,6 +191,7 @@ void WindowHost::waitForInput(HostTime deadline, bool holding) {
   if ((display_.changed || windowNeedsFrame_) && !holding) {
     wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
   }
+  if (!signalEvents_) wait = std::min(wait, kSignalCheckWithoutWatcher);
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   SDL_WaitEventTimeout(nullptr,
                        static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));

@@ -11,9 +11,13 @@
 #include <csignal>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <fstream>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/background_audio_output.h"
 #include "platform/audio/trial_open.h"
 
@@ -130,6 +134,65 @@ class NotingOutput final : public AudioOutput {
 bool readable(int fd) {
   pollfd ready{fd, POLLIN, 0};
   return ::poll(&ready, 1, 0) > 0;
+}
+
+// Without the resources for a thread (too many processes, too little address space for its
+// stack) there is no sound, and the game goes on: no thread, no sound, no end.
+class NoThreads : public testing::Test {
+ protected:
+  // The child starts afresh: a copy of this process would keep the stacks of threads it has
+  // ended, and a new thread could take one of them without asking for address space.
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  // Leaves the process a few MiB of address space more than it has, less than a thread's stack.
+  static void limitAddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t bytes = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{4} << 20);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+};
+
+TEST_F(NoThreads, AnOpenerWhoseDeviceCannotStartItsThreadLeavesTheGameSilent) {
+  auto output = openAudioOutputInBackground([](int) -> std::unique_ptr<AudioOutput> {
+    throw std::system_error(EAGAIN, std::generic_category(), "the writer thread");
+  });
+  ASSERT_NE(output, nullptr);
+  output->setClock([] { return HostTime::zero(); });
+  output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});
+  EXPECT_TRUE(output->stopWithin(milliseconds(500)));
+}
+
+TEST_F(NoThreads, WithNoThreadToBeHadTheOutputIsSilentAndTheProgramGoesOn) {
+  EXPECT_EXIT(
+      {
+        limitAddressSpace();
+        std::atomic<int> tones{0};
+        auto output = openAudioOutputInBackground(
+            [&tones](int) { return std::make_unique<NotingOutput>(tones); });
+        if (output) {
+          output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});
+          output->stopWithin(milliseconds(500));
+        }
+        std::_Exit(output == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(NoThreads, TheAlsaWriterThatCannotStartLeavesNoDevice) {
+  // A first device keeps its writer (and the library's configuration) while the second one
+  // finds no room for another: only the thread is missing. Status 2: the device never opened.
+  const std::string device = "file:'/dev/null',raw";
+  EXPECT_EXIT(
+      {
+        const std::unique_ptr<AlsaAudioOutput> first = AlsaAudioOutput::open(device);
+        if (first == nullptr) std::_Exit(2);
+        limitAddressSpace();
+        std::_Exit(AlsaAudioOutput::open(device) == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(BackgroundAudioOutput, AnOpenerThatListensIsStoppedAtOnce) {
