@@ -1,11 +1,8 @@
 #include "platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string_view>
@@ -13,6 +10,7 @@
 
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/real_time.h"
+#include "platform/quiet_standard_error.h"
 
 namespace terno {
 namespace {
@@ -31,31 +29,6 @@ constexpr int kWantedBufferFramesUnhurried = 256;
 constexpr int kBuffersHeld = 3;
 // After this long with nothing sounding or waiting to sound SDL's thread is held.
 constexpr std::chrono::milliseconds kRestAfterSilence{500};
-
-// ALSA and its plugins print on standard error when there is no sound card; on a terminal that
-// would land in the middle of the game screen. Standard error points at /dev/null while this
-// lives, and is given back afterwards.
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    std::fflush(stderr);
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 }  // namespace
 

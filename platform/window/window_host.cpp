@@ -2,14 +2,22 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/quiet_standard_error.h"
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/real_window_size.h"
@@ -38,6 +46,64 @@ std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
 
+// A display's name as it may be shown on a terminal: printable characters only, not too long.
+std::string shownName(const char* name) {
+  constexpr std::size_t kLongest = 64;
+  std::string shown;
+  for (const char* c = name; *c != '\0' && shown.size() < kLongest; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += *c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+bool waylandReachable() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  return set("WAYLAND_SOCKET") || set("XDG_RUNTIME_DIR") ||
+         (display != nullptr && display[0] == '/');
+}
+
+// Why SDL found no display, as far as the program can tell: the descriptors it needs for one
+// (a connection and SDL's own), the variables that name one, or the display that did not answer.
+std::string whyNoDisplay() {
+  // A connection to the display server and SDL's own descriptors: a few more than this.
+  constexpr long kDescriptorsForAWindow = 8;
+  const std::string noDescriptors = "no file descriptors left for a display connection (";
+  std::error_code error;
+  std::filesystem::directory_iterator entries("/proc/self/fd", error);
+  if (error == std::errc::too_many_files_open) {
+    return noDescriptors + "opendir: " + error.message() + ")";
+  }
+  long open = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    ++open;
+  }
+  --open;  // the directory's own descriptor, open while it is read
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<long>(limit.rlim_cur) - open < kDescriptorsForAWindow) {
+    return noDescriptors + std::to_string(open) + " of at most " +
+           std::to_string(limit.rlim_cur) + " in use): " + std::strerror(EMFILE);
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') return "the display " + shownName(x11) + " did not answer";
+  if (wayland != nullptr && *wayland != '\0') {
+    return "the Wayland display " + shownName(wayland) + " did not answer";
+  }
+  return "no display (DISPLAY is not set)";
+}
+
 }  // namespace
 
 WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options)
@@ -48,21 +114,35 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   // base puts the signals back as the exception leaves.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   listenForSignals(kQuitSignals);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(sdlError("cannot open a window (is there a display?)"));
+  // Wayland's library, asked for a display it cannot reach for want of XDG_RUNTIME_DIR, says
+  // so on standard error, which cannot be kept quiet when the descriptors are short: it is
+  // asked only when a Wayland display could be there.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !waylandReachable()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  {
+    // The drivers SDL tries on its way to a display say on standard error what they did not
+    // find; what matters is said once, below.
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error("cannot open a window: " + whyNoDisplay());
+    }
   }
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use, unless
   // that driver was asked for.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
+    throw std::runtime_error("cannot open a window: " + whyNoDisplay());
   }
   WindowSize size{options.width, options.height};
   if (size.width <= 0 || size.height <= 0) size = firstWindowSize();
-  window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  {
+    const QuietStandardError quiet;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  }
   if (window_ == nullptr) {
     const std::string error = sdlError("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
