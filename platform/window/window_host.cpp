@@ -230,6 +230,13 @@ void WindowHost::handleEvent(const SDL_Event& event) {
 
 void WindowHost::toggleFullScreen() {
   const bool wanted = !fullScreen_;
+  // On a screen larger than the largest there are, full screen would make the window's pixels
+  // as many as the screen's: the window stays a window.
+  SDL_Rect screen{0, 0, 0, 0};
+  if (wanted && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0 &&
+      withinLargestWindow(WindowSize{screen.w, screen.h}) != WindowSize{screen.w, screen.h}) {
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreen_ = wanted;
   }
@@ -311,11 +318,12 @@ WindowSize WindowHost::drawnSize(WindowSize surface) const {
 }
 
 bool WindowHost::keepWithinLargestWindow() {
-  if (fullScreen_) return true;  // the screen's own size, whatever it is
   WindowSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
   const WindowSize kept = withinLargestWindow(size);
   if (kept == size) return true;
+  // Full screen on a screen that grew beyond the largest size: a window again.
+  if (fullScreen_ && SDL_SetWindowFullscreen(window_, 0) == 0) fullScreen_ = false;
   // Asked for by someone who is not a window manager, which would have refused it: the window
   // is shrunk back before its pixels are made, and drawn once it has its new size.
   SDL_SetWindowSize(window_, kept.width, kept.height);

@@ -86,8 +86,8 @@ class WindowHost final : public RealHost {
   // The part of the window surface the picture is drawn in: the window's real size where the
   // display server tells it (real_window_size.h), within the surface.
   WindowSize drawnSize(WindowSize surface) const;
-  // False when the window was larger than kLargestWindow and has been asked to shrink: nothing
-  // may be drawn into it before then.
+  // False when the window was larger than kLargestWindow (full screen or not) and has been asked
+  // to shrink: nothing may be drawn into it before then.
   bool keepWithinLargestWindow();
 
   Display display_;
