@@ -148,6 +148,7 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(error);
   }
+  realSize_ = realWindowSize(window_);
   SDL_SetWindowMinimumSize(window_, 360, 270);
   SDL_SetWindowMaximumSize(window_, kLargestWindow.width, kLargestWindow.height);
   setWindowIcon(window_);
@@ -204,6 +205,8 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         throw HostShutdown("the window was closed", 0);
       }
       windowNeedsFrame_ = true;  // shown, exposed, resized, restored: draw it again
+      // Asked here, not for every frame: each question is a round trip to the server.
+      realSize_ = realWindowSize(window_);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -240,6 +243,7 @@ void WindowHost::toggleFullScreen() {
   if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreen_ = wanted;
   }
+  realSize_ = realWindowSize(window_);
   windowNeedsFrame_ = true;
 }
 
@@ -312,9 +316,9 @@ void WindowHost::redrawShownPicture() {
 }
 
 WindowSize WindowHost::drawnSize(WindowSize surface) const {
-  const std::optional<WindowSize> real = realWindowSize(window_);
-  if (!real) return surface;
-  return WindowSize{std::min(surface.width, real->width), std::min(surface.height, real->height)};
+  if (!realSize_) return surface;
+  return WindowSize{std::min(surface.width, realSize_->width),
+                    std::min(surface.height, realSize_->height)};
 }
 
 bool WindowHost::keepWithinLargestWindow() {
@@ -422,9 +426,9 @@ void WindowHost::pressPointer(int x, int y) {
   SDL_GetWindowSize(window_, &points.width, &points.height);
   SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
   // Where the server's size is known, the picture was drawn for it, and it counts in pixels.
-  if (const std::optional<WindowSize> real = realWindowSize(window_)) {
-    points = drawnSize(pixels);
-    pixels = points;
+  if (realSize_) {
+    pixels = drawnSize(pixels);
+    points = pixels;
   }
   if (points.width <= 0 || points.height <= 0) return;
   const int pixelX = static_cast<int>(static_cast<long long>(x) * pixels.width / points.width);

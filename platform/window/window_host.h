@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ class WindowHost final : public RealHost {
   bool lastCursorPhase_ = true;
   bool lastTextBlinkPhase_ = true;
   bool fullScreen_ = false;
+  // The window's size as the display server has it, asked again after every window event.
+  std::optional<WindowSize> realSize_;
   int shownSourceHeight_ = 0;  // the frame's rows the picture shows: the page's or the text's
   int framesPresented_ = 0;
   std::unique_ptr<SignalEvents> signalEvents_;
