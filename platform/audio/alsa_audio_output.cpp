@@ -1,10 +1,10 @@
 #include "platform/audio/alsa_audio_output.h"
 
 #include <algorithm>
-#include <system_error>
 #include <cerrno>
 #include <chrono>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/alsa_library.h"
@@ -117,8 +117,8 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
   }
   try {
     return std::unique_ptr<AlsaAudioOutput>(new AlsaAudioOutput(
-        *alsa, pcm, static_cast<int>(parameters.rateHz),
-        static_cast<int>(parameters.periodFrames), static_cast<int>(parameters.bufferFrames)));
+        *alsa, pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
+        static_cast<int>(parameters.bufferFrames)));
   } catch (const std::system_error&) {
     // No writer thread to be had: no sound, and the device goes back.
     alsa->close(pcm);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <condition_variable>
-#include <mutex>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 

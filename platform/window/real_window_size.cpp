@@ -16,8 +16,8 @@ std::optional<WindowSize> realWindowSize(SDL_Window* window) {
   // SDL loads Xlib itself when it draws on X11; the program does not link it a second time.
   void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (xlib == nullptr) return std::nullopt;
-  using GetGeometry = Status (*)(::Display*, Drawable, Window*, int*, int*, unsigned*,
-                                 unsigned*, unsigned*, unsigned*);
+  using GetGeometry = Status (*)(::Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
+                                 unsigned*, unsigned*);
   const auto getGeometry = reinterpret_cast<GetGeometry>(::dlsym(xlib, "XGetGeometry"));
   std::optional<WindowSize> size;
   Window root = 0;
@@ -27,9 +27,8 @@ std::optional<WindowSize> realWindowSize(SDL_Window* window) {
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  if (getGeometry != nullptr &&
-      getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height,
-                  &border, &depth) != 0) {
+  if (getGeometry != nullptr && getGeometry(info.info.x11.display, info.info.x11.window, &root, &x,
+                                            &y, &width, &height, &border, &depth) != 0) {
     size = WindowSize{static_cast<int>(width), static_cast<int>(height)};
   }
   ::dlclose(xlib);

@@ -6,15 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
-#include <string>
-#include <system_error>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "platform/quiet_standard_error.h"
@@ -92,8 +91,8 @@ std::string whyNoDisplay() {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<long>(limit.rlim_cur) - open < kDescriptorsForAWindow) {
-    return noDescriptors + std::to_string(open) + " of at most " +
-           std::to_string(limit.rlim_cur) + " in use): " + std::strerror(EMFILE);
+    return noDescriptors + std::to_string(open) + " of at most " + std::to_string(limit.rlim_cur) +
+           " in use): " + std::strerror(EMFILE);
   }
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -139,9 +138,9 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   if (size.width <= 0 || size.height <= 0) size = firstWindowSize();
   {
     const QuietStandardError quiet;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (window_ == nullptr) {
     const std::string error = sdlError("cannot open a window");
@@ -169,7 +168,6 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   } catch (const std::system_error&) {
     signalEvents_.reset();
   }
-
 }
 
 WindowHost::~WindowHost() {

@@ -6,14 +6,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
-#include <fstream>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
