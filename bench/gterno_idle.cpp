@@ -61,7 +61,7 @@ pid_t startXvfb(std::string& display) {
     if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/alsa_library.h"
@@ -114,9 +115,16 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
     alsa->freeConfiguration();
     return nullptr;
   }
-  return std::unique_ptr<AlsaAudioOutput>(new AlsaAudioOutput(
-      *alsa, pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
-      static_cast<int>(parameters.bufferFrames)));
+  try {
+    return std::unique_ptr<AlsaAudioOutput>(new AlsaAudioOutput(
+        *alsa, pcm, static_cast<int>(parameters.rateHz), static_cast<int>(parameters.periodFrames),
+        static_cast<int>(parameters.bufferFrames)));
+  } catch (const std::system_error&) {
+    // No writer thread to be had: no sound, and the device goes back.
+    alsa->close(pcm);
+    alsa->freeConfiguration();
+    return nullptr;
+  }
 }
 
 void AlsaAudioOutput::quietLibrary() {

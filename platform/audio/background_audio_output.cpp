@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace terno {
@@ -34,7 +36,14 @@ struct OpenerState {
 };
 
 void openDevice(const std::shared_ptr<OpenerState>& state, const AudioOpener& open) {
-  std::unique_ptr<AudioOutput> device = open(state->cancel[0]);
+  // A device that cannot be had for want of resources (its own thread, above all) is no
+  // device: the game plays silently.
+  std::unique_ptr<AudioOutput> device;
+  try {
+    device = open(state->cancel[0]);
+  } catch (const std::exception&) {
+    device.reset();
+  }
   std::unique_lock lock(state->mutex);
   if (state->abandoned) {
     // Nobody wants it any more: it is closed here, on this thread.
@@ -97,7 +106,12 @@ class BackgroundAudioOutput final : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> openAudioOutputInBackground(AudioOpener open) {
-  return std::make_unique<BackgroundAudioOutput>(std::move(open));
+  // No thread to open it on, no sound.
+  try {
+    return std::make_unique<BackgroundAudioOutput>(std::move(open));
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
 }
 
 }  // namespace terno

@@ -1,17 +1,16 @@
 #include "platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/real_time.h"
+#include "platform/quiet_standard_error.h"
 
 namespace terno {
 namespace {
@@ -30,31 +29,6 @@ constexpr int kWantedBufferFramesUnhurried = 256;
 constexpr int kBuffersHeld = 3;
 // After this long with nothing sounding or waiting to sound SDL's thread is held.
 constexpr std::chrono::milliseconds kRestAfterSilence{500};
-
-// ALSA and its plugins print on standard error when there is no sound card; on a terminal that
-// would land in the middle of the game screen. Standard error points at /dev/null while this
-// lives, and is given back afterwards.
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    std::fflush(stderr);
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 }  // namespace
 
@@ -140,11 +114,13 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
     realTime_ = preferRealTime();
     priorityAsked_ = true;
   }
+  const bool paced = paceByClock();
   Clock::time_point calledAt = Clock::now();
   if (!stream_->idle()) {
     lastSound_ = calledAt;
   } else if (calledAt - lastSound_ > kRestAfterSilence) {
     rest();
+    playedUntil_.reset();  // the device ran dry meanwhile
     calledAt = Clock::now();
     lastSound_ = calledAt;
     lastReturn_.reset();
@@ -158,7 +134,7 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
   }
   if (settling_) {
     // Called back at once after the last buffer: the device is still filling up.
-    const bool waited = lastReturn_ && calledAt - *lastReturn_ >= bufferTime_ / 2;
+    const bool waited = paced || (lastReturn_ && calledAt - *lastReturn_ >= bufferTime_ / 2);
     if (!waited) {
       std::fill(samples.begin(), samples.end(), std::int16_t{0});
       lastReturn_ = Clock::now();
@@ -169,6 +145,19 @@ void SdlAudioOutput::fillBuffer(std::span<std::int16_t> samples) {
   }
   stream_->fill(samples);
   lastReturn_ = Clock::now();
+}
+
+bool SdlAudioOutput::paceByClock() {
+  const Clock::time_point calledAt = Clock::now();
+  if (!playedUntil_ || *playedUntil_ < calledAt) playedUntil_ = calledAt;
+  // A device holds a few buffers; one that has taken more than it can have played by now
+  // never blocks, and the thread waits here for the time it would have played them in.
+  const Clock::duration ahead = *playedUntil_ - calledAt;
+  const Clock::duration held = bufferTime_ * (kBuffersHeld + 1);
+  *playedUntil_ += bufferTime_;
+  if (ahead <= held) return false;
+  std::this_thread::sleep_for(ahead - held);
+  return true;
 }
 
 void SdlAudioOutput::rest() {

@@ -8,7 +8,9 @@
 // comes or the device is closed, and the device runs dry meanwhile. When it starts again, it
 // fills its buffer at once: those first buffers are silence, and the samples are tied to the
 // clock afresh at the first buffer it had to wait for, as at the start, so that the tone keeps
-// its place on the host clock and is heard as long after it was played as any other.
+// its place on the host clock and is heard as long after it was played as any other. A device
+// that never blocks (a file, the null device) would have SDL's thread fill buffers without
+// end; the output keeps them to the pace of the clock itself.
 
 #include <atomic>
 #include <chrono>
@@ -65,6 +67,10 @@ class SdlAudioOutput final : public AudioOutput {
   void fillBuffer(std::span<std::int16_t> samples);
   // Holds SDL's thread until a tone comes or the device is closed.
   void rest();
+  // Keeps the buffers to the pace of the clock whatever the device does: a device that takes
+  // them faster than it could play them (one that never blocks) is waited for here. True when
+  // the thread waited, as it waits in a device that is full.
+  bool paceByClock();
 
   std::unique_ptr<ToneStream> stream_;
   std::uint32_t device_ = 0;
@@ -74,6 +80,8 @@ class SdlAudioOutput final : public AudioOutput {
   Clock::time_point lastSound_{};
   std::optional<Clock::time_point> lastReturn_;
   bool settling_ = true;
+  // When the device will have played what it was given, had it played it on the clock.
+  std::optional<Clock::time_point> playedUntil_;
   bool priorityAsked_ = false;
   std::atomic<bool> realTime_{false};
 

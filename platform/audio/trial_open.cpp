@@ -73,7 +73,15 @@ bool opensInTrial(const std::function<bool()>& open, std::chrono::milliseconds l
   if (child == 0) {
     ::close(report[0]);
     prepareChild(parent);
-    const char opened = open() ? 1 : 0;
+    // The child is a copy of the whole program: whatever the open throws (bad_alloc from a
+    // configuration that grows without end above all) ends it here, never in the program's
+    // own code above.
+    char opened = 0;
+    try {
+      opened = open() ? 1 : 0;
+    } catch (...) {
+      ::_exit(1);
+    }
     [[maybe_unused]] const ssize_t written = ::write(report[1], &opened, 1);
     ::_exit(0);
   }

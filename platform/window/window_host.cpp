@@ -2,15 +2,24 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
+#include "platform/quiet_standard_error.h"
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
+#include "platform/window/real_window_size.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_pointer.h"
 
@@ -18,6 +27,9 @@ namespace terno {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// How long a wait may last when no thread watches the signals' pipe.
+constexpr HostTime kSignalCheckWithoutWatcher = std::chrono::milliseconds(100);
 
 // Frames reach the window at most this often.
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
@@ -33,6 +45,64 @@ std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
 }
 
+// A display's name as it may be shown on a terminal: printable characters only, not too long.
+std::string shownName(const char* name) {
+  constexpr std::size_t kLongest = 64;
+  std::string shown;
+  for (const char* c = name; *c != '\0' && shown.size() < kLongest; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += *c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+bool waylandReachable() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  return set("WAYLAND_SOCKET") || set("XDG_RUNTIME_DIR") ||
+         (display != nullptr && display[0] == '/');
+}
+
+// Why SDL found no display, as far as the program can tell: the descriptors it needs for one
+// (a connection and SDL's own), the variables that name one, or the display that did not answer.
+std::string whyNoDisplay() {
+  // A connection to the display server and SDL's own descriptors: a few more than this.
+  constexpr long kDescriptorsForAWindow = 8;
+  const std::string noDescriptors = "no file descriptors left for a display connection (";
+  std::error_code error;
+  std::filesystem::directory_iterator entries("/proc/self/fd", error);
+  if (error == std::errc::too_many_files_open) {
+    return noDescriptors + "opendir: " + error.message() + ")";
+  }
+  long open = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    ++open;
+  }
+  --open;  // the directory's own descriptor, open while it is read
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<long>(limit.rlim_cur) - open < kDescriptorsForAWindow) {
+    return noDescriptors + std::to_string(open) + " of at most " + std::to_string(limit.rlim_cur) +
+           " in use): " + std::strerror(EMFILE);
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') return "the display " + shownName(x11) + " did not answer";
+  if (wayland != nullptr && *wayland != '\0') {
+    return "the Wayland display " + shownName(wayland) + " did not answer";
+  }
+  return "no display (DISPLAY is not set)";
+}
+
 }  // namespace
 
 WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options)
@@ -43,26 +113,41 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
   // base puts the signals back as the exception leaves.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   listenForSignals(kQuitSignals);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(sdlError("cannot open a window (is there a display?)"));
+  // Wayland's library, asked for a display it cannot reach for want of XDG_RUNTIME_DIR, says
+  // so on standard error, which cannot be kept quiet when the descriptors are short: it is
+  // asked only when a Wayland display could be there.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !waylandReachable()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  {
+    // The drivers SDL tries on its way to a display say on standard error what they did not
+    // find; what matters is said once, below.
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error("cannot open a window: " + whyNoDisplay());
+    }
   }
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use, unless
   // that driver was asked for.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
+    throw std::runtime_error("cannot open a window: " + whyNoDisplay());
   }
   WindowSize size{options.width, options.height};
   if (size.width <= 0 || size.height <= 0) size = firstWindowSize();
-  window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  {
+    const QuietStandardError quiet;
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  }
   if (window_ == nullptr) {
     const std::string error = sdlError("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(error);
   }
+  realSize_ = realWindowSize(window_);
   SDL_SetWindowMinimumSize(window_, 360, 270);
   SDL_SetWindowMaximumSize(window_, kLargestWindow.width, kLargestWindow.height);
   setWindowIcon(window_);
@@ -76,8 +161,13 @@ WindowHost::WindowHost(std::unique_ptr<AudioOutput> audio, WindowOptions options
     throw std::runtime_error(error);
   }
   SDL_StartTextInput();
-  signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
-
+  // Without a thread to be had the signals are still noted, and seen at the next pass of a
+  // wait, which is kept short for it.
+  try {
+    signalEvents_ = std::make_unique<SignalEvents>(signalWakeFd());
+  } catch (const std::system_error&) {
+    signalEvents_.reset();
+  }
 }
 
 WindowHost::~WindowHost() {
@@ -113,6 +203,8 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         throw HostShutdown("the window was closed", 0);
       }
       windowNeedsFrame_ = true;  // shown, exposed, resized, restored: draw it again
+      // Asked here, not for every frame: each question is a round trip to the server.
+      realSize_ = realWindowSize(window_);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -139,9 +231,17 @@ void WindowHost::handleEvent(const SDL_Event& event) {
 
 void WindowHost::toggleFullScreen() {
   const bool wanted = !fullScreen_;
+  // On a screen larger than the largest there are, full screen would make the window's pixels
+  // as many as the screen's: the window stays a window.
+  SDL_Rect screen{0, 0, 0, 0};
+  if (wanted && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0 &&
+      withinLargestWindow(WindowSize{screen.w, screen.h}) != WindowSize{screen.w, screen.h}) {
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreen_ = wanted;
   }
+  realSize_ = realWindowSize(window_);
   windowNeedsFrame_ = true;
 }
 
@@ -167,11 +267,20 @@ void WindowHost::presentWhileWaiting() {
 }
 
 void WindowHost::waitForInput(HostTime deadline, bool holding) {
+  // What the window itself asks for (a new size, a move, full screen, an uncovered part) is
+  // drawn at once, even while a change of the game's is held back: the picture already shown,
+  // whole, at the window's new size.
+  if (windowNeedsFrame_ && holding) redrawShownPicture();
   const HostTime current = realNow();
   if (deadline <= current) return;
   HostTime wait = deadline - current;
   if (somethingBlinks() && !holding) wait = std::min(wait, nextBlinkChange() - current);
-  if (display_.changed && !holding) wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  // A window event that came too soon after the last frame is drawn by a later pass, which
+  // must not be the one after the next key: a resize comes as several events.
+  if ((display_.changed || windowNeedsFrame_) && !holding) {
+    wait = std::min(wait, lastPresentTime_ + kFrameInterval - current);
+  }
+  if (!signalEvents_) wait = std::min(wait, kSignalCheckWithoutWatcher);
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   SDL_WaitEventTimeout(nullptr,
                        static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
@@ -189,8 +298,8 @@ void WindowHost::present() {
   std::optional<FrameRect> changed = renderer_.render(display_, cursorPhase, textPhase);
   display_.changed = false;
   const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
-  const bool whole = windowNeedsFrame_ || sourceHeight != scaler_.sourceHeight();
-  windowNeedsFrame_ = false;
+  const bool whole = windowNeedsFrame_ || sourceHeight != shownSourceHeight_;
+  shownSourceHeight_ = sourceHeight;
   if (whole) changed = FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1};
   if (!changed) return;  // the same picture: nothing to send
   drawFrame(whole, *changed);
@@ -198,12 +307,25 @@ void WindowHost::present() {
   ++framesPresented_;
 }
 
+void WindowHost::redrawShownPicture() {
+  drawFrame(true, FrameRect{0, kFrameHeight - 1, 0, kFrameWidth - 1});
+  lastPresentTime_ = realNow();
+  ++framesPresented_;
+}
+
+WindowSize WindowHost::drawnSize(WindowSize surface) const {
+  if (!realSize_) return surface;
+  return WindowSize{std::min(surface.width, realSize_->width),
+                    std::min(surface.height, realSize_->height)};
+}
+
 bool WindowHost::keepWithinLargestWindow() {
-  if (fullScreen_) return true;  // the screen's own size, whatever it is
   WindowSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
   const WindowSize kept = withinLargestWindow(size);
   if (kept == size) return true;
+  // Full screen on a screen that grew beyond the largest size: a window again.
+  if (fullScreen_ && SDL_SetWindowFullscreen(window_, 0) == 0) fullScreen_ = false;
   // Asked for by someone who is not a window manager, which would have refused it: the window
   // is shrunk back before its pixels are made, and drawn once it has its new size.
   SDL_SetWindowSize(window_, kept.width, kept.height);
@@ -212,13 +334,16 @@ bool WindowHost::keepWithinLargestWindow() {
 }
 
 void WindowHost::drawFrame(bool whole, const FrameRect& changed) {
+  // Until the window has been drawn whole at its present size, it still needs it.
+  if (whole) windowNeedsFrame_ = true;
+  if (shownSourceHeight_ == 0) return;  // nothing rendered yet
   if (!keepWithinLargestWindow()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const PictureRect picture = letterbox(WindowSize{surface->w, surface->h});
+  const PictureRect picture = letterbox(drawnSize(WindowSize{surface->w, surface->h}));
   if (picture.empty()) return;
-  const int sourceHeight = display_.mode == DisplayMode::kGraphics ? kPageHeight : kFrameHeight;
-  if (scaler_.fit(picture.width, picture.height, sourceHeight)) whole = true;
+  if (scaler_.fit(picture.width, picture.height, shownSourceHeight_)) whole = true;
+  if (whole) windowNeedsFrame_ = false;
 
   WindowRect reached{0, picture.width - 1, 0, picture.height - 1};
   if (!whole) {
@@ -298,6 +423,11 @@ void WindowHost::pressPointer(int x, int y) {
   WindowSize pixels;
   SDL_GetWindowSize(window_, &points.width, &points.height);
   SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  // Where the server's size is known, the picture was drawn for it, and it counts in pixels.
+  if (realSize_) {
+    pixels = drawnSize(pixels);
+    points = pixels;
+  }
   if (points.width <= 0 || points.height <= 0) return;
   const int pixelX = static_cast<int>(static_cast<long long>(x) * pixels.width / points.width);
   const int pixelY = static_cast<int>(static_cast<long long>(y) * pixels.height / points.height);

@@ -19,11 +19,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/audio_output.h"
 #include "platform/real_host.h"
+#include "platform/window/letterbox.h"
 #include "platform/window/monochrome_render.h"
 #include "platform/window/scaler.h"
 #include "platform/window/signal_events.h"
@@ -78,9 +80,15 @@ class WindowHost final : public RealHost {
   // Scales the changed part of the picture into the window surface and sends that rectangle
   // to the window; the whole window (bars included) when whole is set.
   void drawFrame(bool whole, const FrameRect& changed);
+  // The picture last presented, drawn again whole at the window's size: what the window needs
+  // while a change of the game's waits for its turn.
+  void redrawShownPicture();
   void toggleFullScreen();
-  // False when the window was larger than kLargestWindow and has been asked to shrink: nothing
-  // may be drawn into it before then.
+  // The part of the window surface the picture is drawn in: the window's real size where the
+  // display server tells it (real_window_size.h), within the surface.
+  WindowSize drawnSize(WindowSize surface) const;
+  // False when the window was larger than kLargestWindow (full screen or not) and has been asked
+  // to shrink: nothing may be drawn into it before then.
   bool keepWithinLargestWindow();
 
   Display display_;
@@ -95,6 +103,9 @@ class WindowHost final : public RealHost {
   bool lastCursorPhase_ = true;
   bool lastTextBlinkPhase_ = true;
   bool fullScreen_ = false;
+  // The window's size as the display server has it, asked again after every window event.
+  std::optional<WindowSize> realSize_;
+  int shownSourceHeight_ = 0;  // the frame's rows the picture shows: the page's or the text's
   int framesPresented_ = 0;
   std::unique_ptr<SignalEvents> signalEvents_;
 };

@@ -34,7 +34,7 @@ fail() {
 }
 
 # A display of our own; Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -133,6 +133,25 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$GTERNO" >"$wor
 [ "$status" != 0 ] || fail "gterno without a display reported success"
 grep -q "cannot open a window" "$work/err.nodisplay" || fail "no clear message without a display"
 rm -f "$work/err.nodisplay"
+
+# 6. Its messages are its own, one line each, and name what failed: without XDG_RUNTIME_DIR no
+# library's line comes first; with too few descriptors it says so instead of blaming DISPLAY.
+# only_line NAME PATTERN: the standard error of run NAME is the one line PATTERN.
+only_line() {
+  local lines
+  lines="$(wc -l <"$work/err.$1")"
+  [ "$lines" = 1 ] || fail "$1: $lines lines on standard error, not one: $(cat "$work/err.$1")"
+  grep -q "$2" "$work/err.$1" || fail "$1: not the message expected: $(cat "$work/err.$1")"
+  rm -f "$work/err.$1"
+}
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 10 "$GTERNO" \
+  >/dev/null 2>"$work/err.noruntime" || true
+only_line noruntime '^gterno: cannot open a window: no display (DISPLAY is not set)$'
+(
+  ulimit -n 6
+  exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 10 "$GTERNO"
+) >/dev/null 2>"$work/err.descriptors" || true
+only_line descriptors '^gterno: cannot open a window: no file descriptors left for a display connection (.*Too many open files)*$'
 [ -s "$work/err.run1" ] && fail "messages from a run that ended normally"
 grep -v -q "stopped by" "$work/err.run3" && fail "unexpected messages after SIGINT"
 echo "gterno under Xvfb: all checks passed"

@@ -10,8 +10,10 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 gterno_pid=""
+wm_pid=""
 cleanup_xvfb() {
   [ -n "$gterno_pid" ] && kill -KILL "$gterno_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -28,8 +30,9 @@ fail() {
   exit 1
 }
 
-# A display of our own; Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display of our own; Xvfb picks a free number and tells it. A test may ask for another screen
+# size in xvfb_screen before it sources this file.
+Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -47,4 +50,18 @@ wait_for_window() {
     sleep 0.1
   done
   fail "no window came up${1:+ with $1}"
+}
+
+# start_window_manager: openbox on the display, as a desktop has a window manager; skipped (77)
+# when it is not installed.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "skipped: openbox is not installed"; exit 77; }
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start"
 }

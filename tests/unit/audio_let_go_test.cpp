@@ -6,13 +6,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/alsa_audio_output.h"
 #include "platform/audio/background_audio_output.h"
 #include "platform/audio/trial_open.h"
 
@@ -37,10 +42,31 @@ void PrintTo(const TrialCase& c, std::ostream* out) {
 
 class TrialOpen : public testing::TestWithParam<TrialCase> {};
 
+// Whatever the child's open does, the child ends in the trial: nothing it throws may come back
+// up into this test, where the forked copy of the test runner would go on running tests. Such
+// a copy writes to `escaped` and ends before it can.
+bool trialWithinTest(const std::function<bool()>& open, int escaped) {
+  const pid_t runner = ::getpid();
+  try {
+    return opensInTrial(open, milliseconds(300), -1);
+  } catch (...) {
+    if (::getpid() == runner) throw;
+    const char note = 1;
+    [[maybe_unused]] const ssize_t written = ::write(escaped, &note, 1);
+    ::_exit(0);
+  }
+}
+
 TEST_P(TrialOpen, TellsWhetherTheOpenCameBackInTime) {
+  int escaped[2];
+  ASSERT_EQ(::pipe(escaped), 0);
   const auto start = steady_clock::now();
-  EXPECT_EQ(opensInTrial(GetParam().open, milliseconds(300), -1), GetParam().opens);
+  EXPECT_EQ(trialWithinTest(GetParam().open, escaped[1]), GetParam().opens);
   EXPECT_LT(steady_clock::now() - start, kHang);
+  ::close(escaped[1]);
+  char note = 0;
+  EXPECT_EQ(::read(escaped[0], &note, 1), 0) << "the child came back out of the trial";
+  ::close(escaped[0]);
 }
 
 const TrialCase kTrialCases[] = {
@@ -62,6 +88,7 @@ const TrialCase kTrialCases[] = {
        return true;
      },
      false},
+    {"Throws", []() -> bool { throw std::runtime_error("no such device"); }, false},
     {"Crashes",
      [] {
        std::raise(SIGSEGV);
@@ -107,6 +134,65 @@ class NotingOutput final : public AudioOutput {
 bool readable(int fd) {
   pollfd ready{fd, POLLIN, 0};
   return ::poll(&ready, 1, 0) > 0;
+}
+
+// Without the resources for a thread (too many processes, too little address space for its
+// stack) there is no sound, and the game goes on: no thread, no sound, no end.
+class NoThreads : public testing::Test {
+ protected:
+  // The child starts afresh: a copy of this process would keep the stacks of threads it has
+  // ended, and a new thread could take one of them without asking for address space.
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  // Leaves the process a few MiB of address space more than it has, less than a thread's stack.
+  static void limitAddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t bytes = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{4} << 20);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+};
+
+TEST_F(NoThreads, AnOpenerWhoseDeviceCannotStartItsThreadLeavesTheGameSilent) {
+  auto output = openAudioOutputInBackground([](int) -> std::unique_ptr<AudioOutput> {
+    throw std::system_error(EAGAIN, std::generic_category(), "the writer thread");
+  });
+  ASSERT_NE(output, nullptr);
+  output->setClock([] { return HostTime::zero(); });
+  output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});
+  EXPECT_TRUE(output->stopWithin(milliseconds(500)));
+}
+
+TEST_F(NoThreads, WithNoThreadToBeHadTheOutputIsSilentAndTheProgramGoesOn) {
+  EXPECT_EXIT(
+      {
+        limitAddressSpace();
+        std::atomic<int> tones{0};
+        auto output = openAudioOutputInBackground(
+            [&tones](int) { return std::make_unique<NotingOutput>(tones); });
+        if (output) {
+          output->playTone(Tone{440, HostTime::zero(), milliseconds(10)});
+          output->stopWithin(milliseconds(500));
+        }
+        std::_Exit(output == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(NoThreads, TheAlsaWriterThatCannotStartLeavesNoDevice) {
+  // A first device keeps its writer (and the library's configuration) while the second one
+  // finds no room for another: only the thread is missing. Status 2: the device never opened.
+  const std::string device = "file:'/dev/null',raw";
+  EXPECT_EXIT(
+      {
+        const std::unique_ptr<AlsaAudioOutput> first = AlsaAudioOutput::open(device);
+        if (first == nullptr) std::_Exit(2);
+        limitAddressSpace();
+        std::_Exit(AlsaAudioOutput::open(device) == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(BackgroundAudioOutput, AnOpenerThatListensIsStoppedAtOnce) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -142,6 +143,27 @@ class SdlEnvironment {
   std::string saved_;
 };
 
+// ALSA's configuration for one test, put back afterwards.
+class AlsaConfiguration {
+ public:
+  explicit AlsaConfiguration(const std::filesystem::path& file) {
+    if (const char* old = std::getenv("ALSA_CONFIG_PATH")) saved_ = old;
+    ::setenv("ALSA_CONFIG_PATH", file.c_str(), 1);
+  }
+  ~AlsaConfiguration() {
+    if (saved_) {
+      ::setenv("ALSA_CONFIG_PATH", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("ALSA_CONFIG_PATH");
+    }
+  }
+  AlsaConfiguration(const AlsaConfiguration&) = delete;
+  AlsaConfiguration& operator=(const AlsaConfiguration&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 // The clocked sink (bench/clocked_sink.cpp) as the default device, for SDL through its ALSA
 // driver: a device that plays on the real clock, as a card does, and records what was heard.
 class SinkDevice {
@@ -149,20 +171,10 @@ class SinkDevice {
   SinkDevice()
       : directory_(std::filesystem::temp_directory_path() /
                    ("terno_sink_" + std::to_string(::getpid()))),
-        sdl_("alsa") {
-    std::filesystem::create_directories(directory_);
-    if (const char* old = std::getenv("ALSA_CONFIG_PATH")) saved_ = old;
-    ::setenv("ALSA_CONFIG_PATH",
-             bench::writeSinkConfiguration(directory_, directory_ / "record").c_str(), 1);
-  }
-  ~SinkDevice() {
-    if (saved_) {
-      ::setenv("ALSA_CONFIG_PATH", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("ALSA_CONFIG_PATH");
-    }
-    std::filesystem::remove_all(directory_);
-  }
+        sdl_("alsa"),
+        alsa_((std::filesystem::create_directories(directory_),
+               bench::writeSinkConfiguration(directory_, directory_ / "record"))) {}
+  ~SinkDevice() { std::filesystem::remove_all(directory_); }
   SinkDevice(const SinkDevice&) = delete;  // owns the directory
   SinkDevice& operator=(const SinkDevice&) = delete;
 
@@ -177,7 +189,7 @@ class SinkDevice {
  private:
   std::filesystem::path directory_;
   SdlEnvironment sdl_;
-  std::optional<std::string> saved_;
+  AlsaConfiguration alsa_;
 };
 
 HostClock steadyClockFromNow() {
@@ -247,6 +259,54 @@ TEST(SdlAudioOutput, TheThreadRestsInASilenceAndTheNextTonesKeepTheirPlaces) {
   EXPECT_NEAR(heard[2].startMs - heard[1].startMs, 31.25, 0.1);
   EXPECT_NEAR(heard[3].startMs - heard[1].startMs, 62.5, 0.1);
   EXPECT_NEAR(heard[3].lengthMs, 218.75, 0.1);
+}
+
+// A device that never blocks: ALSA's file plugin over its null one takes every write at once.
+// SDL's thread would fill it as fast as it can; the output paces itself by the clock instead,
+// so the thread costs little, the tone is heard whole, and no more sound is written than time
+// has passed.
+TEST(SdlAudioOutput, ADeviceThatNeverBlocksCostsLittleAndHearsTheToneWhole) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("terno_never_blocks_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::filesystem::path samplesFile = directory / "samples";
+  {
+    std::ofstream config(directory / "asound.conf");
+    config << "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \""
+           << samplesFile.string() << "\"\n  format raw\n}\n";
+  }
+  const SdlEnvironment sdl("alsa");
+  const AlsaConfiguration alsa(directory / "asound.conf");
+  const auto cpuSeconds = [] {
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + used.tv_nsec / 1e9;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open();
+  ASSERT_NE(output, nullptr) << "the file device should always open";
+  const int rateHz = output->sampleRateHz();
+  const HostClock clock = steadyClockFromNow();
+  output->setClock(clock);
+  std::this_thread::sleep_for(milliseconds(60));
+  const double cpuBefore = cpuSeconds();
+  output->playTone(Tone{523, clock() + milliseconds(10), microseconds(54'688)});
+  std::this_thread::sleep_for(milliseconds(1500));  // the tone, then a waiting move
+  const double cpuUsed = cpuSeconds() - cpuBefore;
+  const int rests = output->restCount();
+  output.reset();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+
+  EXPECT_LT(cpuUsed, 0.15) << "seconds of CPU in 1.5 s";
+  EXPECT_GE(rests, 1) << "the thread should rest once the tone has sounded";
+  const std::vector<float> samples = takeSamples(samplesFile);
+  EXPECT_LT(static_cast<double>(samples.size()) / rateHz,
+            std::chrono::duration<double>(elapsed).count() + 0.5);
+  const std::vector<HeardTone> heard = findTones(samples, rateHz);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NEAR(heard[0].lengthMs, 54.688, 0.1);
+  EXPECT_NEAR(heard[0].frequencyHz, 523, 25);  // a short tone: a coarse count
+  std::filesystem::remove_all(directory);
 }
 
 TEST(SdlAudioOutput, WithoutADeviceThereIsNoOutputAndNothingOnStandardError) {
