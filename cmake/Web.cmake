@@ -41,7 +41,7 @@ target_link_libraries(terno_window_picture PUBLIC terno_platform PRIVATE terno_f
 add_subdirectory(platform/web)
 
 include(cmake/GameFence.cmake)
-foreach(floor console model sound menus textscreen graphics core)
+foreach(floor console model engine sound menus textscreen graphics core)
   add_subdirectory(${floor})
 endforeach()
 terno_check_game_links()
