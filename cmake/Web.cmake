@@ -68,6 +68,6 @@ target_link_options(terno_page PRIVATE
                     ${helpFiles})
 
 # The page's own files beside the module.
-foreach(file index.html terno-page.js terno-page.css)
+foreach(file index.html terno-page.js terno-page.css terno-audio.js terno-worker.js terno.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${TERNO_PAGE_DIR}/${file} COPYONLY)
 endforeach()

@@ -418,6 +418,7 @@ async function textEdition(page, address) {
 
 async function graphicsEdition(page) {
   // (5) The graphics edition, chosen on the page: the title, the two menus, then the cube.
+  await page.click('#settings summary');
   await page.click('input[value="graphics"]');
   const title = readScreen('title_screen.txt');
   await waitFor('the title', 8000, () => matchesScreen(title, 0)(page));
@@ -434,15 +435,7 @@ async function graphicsEdition(page) {
     matchesMenu('menus_games_per_match.txt', 10, 10, 14)(page));
   // The loudest sample the page plays from now on: the opening's notes must reach Web Audio.
   await page.evaluate(() => {
-    const node = Module.ternoAudio.node;
-    const play = node.onaudioprocess;
-    window.ternoLoudest = 0;
-    node.onaudioprocess = (event) => {
-      play(event);
-      for (const sample of event.outputBuffer.getChannelData(0)) {
-        window.ternoLoudest = Math.max(window.ternoLoudest, Math.abs(sample));
-      }
-    };
+    Module.ternoAudio.loudest = 0;
   });
   await page.keyboard.press('Enter');
 
@@ -456,8 +449,12 @@ async function graphicsEdition(page) {
   });
   pass(`the cube is drawn (${board.length - missing} of its ${board.length} pixels lit)`);
   await waitFor("the opening's notes in Web Audio", 5000, () =>
-    page.evaluate(() => window.ternoLoudest > 0.05 || `loudest sample ${window.ternoLoudest}`));
-  pass("the opening's notes are played through Web Audio");
+    page.evaluate(() => Module.ternoAudio.loudest > 0.05 ||
+                        `loudest sample ${Module.ternoAudio.loudest}`));
+  if (!(await page.evaluate(() => Module.ternoAudio.node instanceof AudioWorkletNode))) {
+    throw new Error('the tones are not played by an audio worklet');
+  }
+  pass("the opening's notes are played through Web Audio, by an audio worklet");
   console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
@@ -542,12 +539,17 @@ async function graphicsEdition(page) {
   });
   pass('the Esc button opens the escape menu and a tap on its item goes back to the game');
 
-  // (6) The keys the game takes are kept from the browser (help, reload, full screen, stop);
-  // Tab, the way to the page's other controls, is not.
+  // (6) The keys the game takes are kept from the browser (help, full screen, its menu); the
+  // browser's own are left to it: Tab (the page's other controls), F5 and Ctrl+R (reload), F6
+  // and Alt+D (the address), Alt+Left (back). The test's own listener, after the page's,
+  // notes what the page did and then keeps every key from the browser itself, so that no
+  // reload or going back breaks the test.
   await page.evaluate(() => {
     window.ternoKeptKeys = {};
     window.addEventListener('keydown', (event) => {
-      window.ternoKeptKeys[event.code] = event.defaultPrevented;
+      const name = (event.altKey ? 'Alt+' : '') + (event.ctrlKey ? 'Ctrl+' : '') + event.code;
+      window.ternoKeptKeys[name] = event.defaultPrevented;
+      if (event.code !== 'F11') event.preventDefault();
     });
   });
   const fullScreen = () =>
@@ -557,14 +559,26 @@ async function graphicsEdition(page) {
   await waitFor('full screen after F11', 3000, fullScreenIs('stage'));
   await page.keyboard.press('F11');
   await waitFor('the window again after a second F11', 3000, fullScreenIs('none'));
-  for (const key of ['F1', 'F5', 'Escape', 'Tab']) await page.keyboard.press(key);
+  const withModifier = async (modifier, key) => {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+  };
+  for (const key of ['F1', 'Escape', 'Tab', 'F5', 'F6']) await page.keyboard.press(key);
+  await withModifier('Alt', 'ArrowLeft');
+  await withModifier('Alt', 'KeyD');
+  await withModifier('Control', 'KeyR');
   const kept = await page.evaluate(() => window.ternoKeptKeys);
-  const wrong = Object.entries({F1: true, F5: true, F11: true, Escape: true, Tab: false})
+  const wrong = Object.entries({F1: true, F11: true, Escape: true, Tab: false, F5: false,
+                                F6: false, 'Alt+ArrowLeft': false, 'Alt+KeyD': false,
+                                'Ctrl+KeyR': false})
                     .filter(([code, expected]) => kept[code] !== expected)
                     .map(([code]) => `${code} ${kept[code] ? 'kept' : 'left'}`);
   if (wrong.length > 0) throw new Error(`keys handled wrongly: ${wrong.join(', ')}`);
   pass('F11 switches the game to full screen and back');
-  pass("F1, F5, F11 and Esc are kept from the browser, Tab is left to it");
+  pass('F1, F11 and Esc are kept from the browser; Tab, F5, F6, Alt+Left, Alt+D and Ctrl+R ' +
+       'are left to it');
+  // Esc leaves the game's menu it opened; the escape menu is closed again by its item.
   await page.click('#full-screen');
   await waitFor('full screen from the button', 3000, fullScreenIs('stage'));
   if (await page.evaluate(() => document.activeElement.id !== 'canvas')) {
