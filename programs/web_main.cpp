@@ -11,6 +11,7 @@
 #include "platform/web/web_audio_output.h"
 #include "platform/web/web_host.h"
 #include "programs/game_session.h"
+#include "programs/web_words.h"
 #include "textscreen/text_edition_screen.h"
 
 namespace terno {
@@ -37,6 +38,7 @@ bool gameInProgress(const GameState& state) {
 // The page's settings panel and the run's records, kept in line: a sound or speed the page
 // changed since the last look goes into the settings, one the variables form changed goes to
 // the page, which stores it. The computer is the run's from its start; hints follow the page.
+// The host calls it every so often while the game runs (WebHost::watchRun).
 class PageSettingsLink {
  public:
   PageSettingsLink(WebHost& host, GameSession& session) : host_(host), session_(session) {
@@ -60,6 +62,19 @@ class PageSettingsLink {
     takeFromPage(PageSetting::kSound, sound_, settings.soundOn);
     takeFromPage(PageSetting::kSpeed, speed_, settings.speed);
     host_.showGame(view(gameInProgress(session_.state)));
+    tellScreenReader();
+  }
+  // What changed, in words, for the page's live region.
+  void tellScreenReader() {
+    const std::string words = words_.update(session_.state, host_.display());
+    if (!words.empty() && words != said_) host_.announce(words);
+    if (!words.empty()) said_ = words;
+    std::string screen;
+    for (const std::string& line : screenLines(host_.display())) {
+      if (!line.empty()) screen += line + '\n';
+    }
+    screen += boardWords(session_.state);
+    host_.setScreenText(screen);
   }
   PageGameView view(bool inProgress) const {
     const GameState& state = session_.state;
@@ -74,6 +89,8 @@ class PageSettingsLink {
 
   WebHost& host_;
   GameSession& session_;
+  GameWords words_;
+  std::string said_;
   int sound_ = -1;  // as last agreed between the page and the record
   int speed_ = -1;
 };

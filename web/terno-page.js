@@ -77,6 +77,7 @@ var Module = (function () {
     window.history.replaceState(null, '', address);
   }
   readSettings();
+  storeSettings();  // a link's settings become the page's own
 
   COMPUTERS.forEach(function (computer) {
     var option = document.createElement('option');
@@ -93,8 +94,6 @@ var Module = (function () {
     form.steady.checked = settings.steady;
     var on = settings.sound !== 0;
     muteButton.textContent = on ? 'Sound on' : 'Sound off';
-    muteButton.setAttribute('aria-pressed', on ? 'false' : 'true');
-    muteButton.setAttribute('aria-label', on ? 'Mute' : 'Mute (the sound is off)');
   }
 
   // ---- The page's states, for the game's module.
@@ -130,6 +129,19 @@ var Module = (function () {
     },
     // The game's sound and speed, and whether a game is in progress. A change the game made
     // itself (its variables form) is the player's new setting.
+    // For a screen reader: the words of what changed, in the live region; the screen's text,
+    // read out on request (Insert).
+    announce: function (words) {
+      spoken.textContent = words;
+    },
+    screenText: '',
+    // For the browser test.
+    inProgress: function () {
+      return inProgress;
+    },
+    gameSound: function () {
+      return shownGame ? shownGame.sound : -1;
+    },
     // The timed variation's clocks as the game holds them: X's, O's and the move's seconds.
     clocks: [],
     showGame: function (soundOn, speed, gameInProgress, clocks) {
@@ -360,17 +372,16 @@ var Module = (function () {
   // ---- For a screen reader: the screen's text on request.
 
   function readScreenAloud() {
-    var text = Module.ternoScreenText ? Module.ternoScreenText() : '';
+    var text = page.screenText;
     spoken.textContent = '';
     window.setTimeout(function () {
       spoken.textContent = text || notice.textContent;
     }, 50);
   }
 
-  if (typeof WebAssembly !== 'object') {
-    say('This browser cannot run WebAssembly, which the game needs: open the page in a ' +
-        'current browser.');
-  }
+  var NO_WASM = 'This browser cannot run WebAssembly, which the game needs: open the page in ' +
+                'a current browser.';
+  if (typeof WebAssembly !== 'object') say(NO_WASM);
   if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
     window.addEventListener('load', function () {
       navigator.serviceWorker.register('terno-worker.js').catch(function () {});
@@ -389,7 +400,11 @@ var Module = (function () {
       page.fault = text;
     },
     onAbort: function (what) {
-      say(host ? 'The game stopped: ' + what : FAILED);
+      if (typeof WebAssembly !== 'object') {
+        say(NO_WASM);
+      } else {
+        say(host ? 'The game stopped: ' + what : FAILED);
+      }
     },
   };
 })();

@@ -60,6 +60,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // For a screen reader (web_host.h).
+  terno_web_announce: function (words) {
+    Module['ternoPage']['announce'](UTF8ToString(words));
+  },
+
+  terno_web_screen_text: function (text) {
+    Module['ternoPage']['screenText'] = UTF8ToString(text);
+  },
+
   terno_web_toggle_full_screen: function () {
     Module['ternoPage']['toggleFullScreen']();
   },

@@ -20,6 +20,8 @@ int terno_web_page_setting(int which);
 void terno_web_show_game(int soundOn, int speed, int inProgress, int secondsX, int secondsO,
                          int moveSeconds);
 void terno_web_host_ready(void* host, char* names, int size);
+void terno_web_announce(const char* words);
+void terno_web_screen_text(const char* text);
 
 // Called by the page (web_glue.js hands it the host).
 // The key's names are in the host's buffer (web_glue.js writes them).
@@ -45,6 +47,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 // A wait looks at the page (its size, the chosen edition) at least this often.
 constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
+// How often the page's settings are looked at while the game runs.
+constexpr HostTime kPageLook = std::chrono::milliseconds(100);
 // How often a hidden page looks whether it has been shown again (its timers are held back
 // to about once a second anyway).
 constexpr HostTime kHiddenLook = std::chrono::milliseconds(500);
@@ -55,8 +59,6 @@ constexpr HostTime kNextRunLook = std::chrono::milliseconds(50);
 
 WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
   picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
-  keyNames_.fill('\0');
-  terno_web_host_ready(this, keyNames_.data(), static_cast<int>(keyNames_.size() - 1));
 }
 
 bool WebHost::keyDownNamed(WebKeyModifiers modifiers, bool repeat) {
@@ -77,6 +79,16 @@ int WebHost::pageSetting(PageSetting which) const {
 void WebHost::showGame(const PageGameView& game) {
   terno_web_show_game(game.soundOn, game.speed, game.inProgress ? 1 : 0, game.secondsLeftX,
                       game.secondsLeftO, game.moveSecondsLeft);
+}
+
+void WebHost::announce(const std::string& words) {
+  terno_web_announce(words.c_str());
+}
+
+void WebHost::setScreenText(const std::string& text) {
+  if (text == screenText_) return;
+  screenText_ = text;
+  terno_web_screen_text(text.c_str());
 }
 
 void WebHost::pageHidden(bool hidden) {
@@ -107,6 +119,12 @@ void WebHost::startRun(PageEdition edition) {
   inRun_ = true;
   clicked_ = false;
   while (readKey()) {
+  }
+  // The page gives its input from the first run on: the keys and presses made while the game
+  // loaded come first.
+  if (!connected_) {
+    terno_web_host_ready(this, keyNames_.data(), static_cast<int>(keyNames_.size() - 1));
+    connected_ = true;
   }
   terno_web_show_run(1);
 }
@@ -155,8 +173,12 @@ void WebHost::pointerDown(double x, double y) {
 void WebHost::readInput() {
   // The keys are queued as their events come, while the game sleeps; what is left to look at
   // is the page's settings and its choice of edition.
-  picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
-  if (watcher_) watcher_();
+  // The page's settings change by the player's hand: a look every so often is soon enough.
+  if (now() - lastPageLook_ >= kPageLook) {
+    lastPageLook_ = now();
+    picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
+    if (watcher_) watcher_();
+  }
   if (inRun_ && choiceChanged()) {
     inRun_ = false;
     throw HostShutdown("another edition or computer was chosen", 0);

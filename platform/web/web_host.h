@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/audio_output.h"
@@ -81,6 +82,9 @@ class WebHost final : public RealHost {
   int pageSetting(PageSetting which) const;
   // Tells the page the game's sound and speed, whether a game is in progress and the clocks.
   void showGame(const PageGameView& game);
+  // For a screen reader: words for the page's live region, and the screen's text on request.
+  void announce(const std::string& words);
+  void setScreenText(const std::string& text);
   // Called at every look at the input until it is given another (or nothing).
   void watchRun(std::function<void()> watcher) { watcher_ = std::move(watcher); }
 
@@ -112,9 +116,12 @@ class WebHost final : public RealHost {
   HostTime lastDrawTime_{-std::chrono::hours(1)};
   PageEdition running_ = PageEdition::kText;
   bool inRun_ = false;
+  bool connected_ = false;  // the page gives its input
   int choice_ = 0;
   bool clicked_ = false;
   std::function<void()> watcher_;
+  HostTime lastPageLook_{-std::chrono::hours(1)};
+  std::string screenText_;
   std::array<char, 64> keyNames_{};  // code, a zero, key, a zero
   HostTime hiddenSince_{0};
   HostTime timeHidden_{0};  // in all, up to the last time the page was shown
