@@ -3,8 +3,9 @@
 //
 // The page (web/) holds one canvas, the choice of edition and the notices round the game; this
 // host is the game's side of it. The clock is the browser's monotonic clock (the steady clock
-// of RealHost), the keys are the canvas's key-down events (web_keys.h), the picture is drawn
-// on the canvas (canvas_picture.h) and the tones go to Web Audio (web_audio_output.h).
+// of RealHost, standing still while the page is hidden), the keys are the page's key-down
+// events (web_keys.h), the picture is drawn on the canvas (canvas_picture.h) and the tones go
+// to Web Audio (web_audio_output.h).
 //
 // The game is blocking code and a page must never block, so the build makes the game's waits
 // resumable (Emscripten's Asyncify): sleepUntil sleeps with emscripten_sleep, the page runs

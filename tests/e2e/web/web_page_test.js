@@ -9,9 +9,18 @@
 // edition chosen on the page: its title, then the cube with the opening's notes heard through
 // Web Audio, and a move there too; on a touch screen the buttons of the keys it lacks, an X
 // placed by two taps and the escape menu opened by its button and left by a tap on an item;
-// last the keys kept from the browser and full screen. The page's console must show no error.
-// The figures of the page's goals (its weight, the time to its first screen, the canvas draws a
-// second while a move waits) are printed, never asserted.
+// the keys kept from the browser and those left to it, and full screen. Then the page as a web
+// game: an emulated 390 x 844 phone in both orientations (the canvas's share, every target 44
+// CSS px or more) and a move, the variables form and the mute by taps alone; the settings from
+// the address, stored and restored by a reload; the leave warning only during a game; a timed
+// game's clocks standing while the page is hidden; a key typed while the game loads; the plain
+// sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
+// the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
+// window; the live region's words through a move and a line, read from Chromium's accessibility
+// tree, and the steady cursor. The page's console must show no error. The figures of the page's
+// goals (its weight, the time to its first screen, the canvas draws, the renderer's CPU and
+// wake-ups while a move waits, the phone's canvas, the memory, Lighthouse's scores) are
+// printed, never asserted as timings.
 //
 //   web_page_test.js SITE TEST_DATA
 //
@@ -282,7 +291,7 @@ async function rendererUse(page) {
 }
 
 // Over a few seconds: the canvas draws a second, the share of the time the page's main thread
-// was busy, and the renderers' CPU and wake-ups beside those of a blank page in the same run.
+// was busy, and the renderers' CPU and wake-ups, then the same with a blank page beside it.
 async function idleFigures(page, seconds) {
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
@@ -298,17 +307,15 @@ async function idleFigures(page, seconds) {
   await sleep(seconds * 1000);
   const blankAfter = await rendererUse(page);
   await blank.close();
-  // The blank page's renderer runs beside the game's in the second look: its share is what the
-  // second look adds to the first.
+  // The second look has a blank page's renderer beside the game's.
   const percent = (after, before) => ((after.cpu - before.cpu) * 100) / seconds;
   const wakes = (after, before) => (after.switches - before.switches) / seconds;
   const game = {cpu: percent(useAfter, useBefore), wakes: wakes(useAfter, useBefore)};
   const both = {cpu: percent(blankAfter, blankBefore), wakes: wakes(blankAfter, blankBefore)};
   return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
          `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${game.cpu.toFixed(2)} % CPU ` +
-         `and ${game.wakes.toFixed(0)} wake-ups a second (goal 0.3 %, 10), a blank page's ` +
-         `${Math.max(0, both.cpu - game.cpu).toFixed(2)} % and ` +
-         `${Math.max(0, both.wakes - game.wakes).toFixed(0)}`;
+         `and ${game.wakes.toFixed(0)} wake-ups a second (goal 0.3 %, 10); with a blank page ` +
+         `beside it, the renderers ${both.cpu.toFixed(2)} % and ${both.wakes.toFixed(0)}`;
 }
 
 // ---- The test.
@@ -920,6 +927,9 @@ async function lighthouseScores(browser, address) {
   const scores = Object.values(result.lhr.categories)
                        .map((category) => `${category.title} ${Math.round(category.score * 100)}`);
   console.log(`figure: Lighthouse (a phone, its CPU 4x slowed): ${scores.join(', ')}`);
+  const paints = ['first-contentful-paint', 'largest-contentful-paint', 'total-byte-weight']
+                     .map((id) => `${result.lhr.audits[id].title} ${result.lhr.audits[id].displayValue}`);
+  console.log(`figure: Lighthouse: ${paints.join(', ')}`);
   const failing = Object.values(result.lhr.audits)
                         .filter((audit) => audit.score !== null && audit.score < 1 &&
                                            audit.scoreDisplayMode === 'binary')
