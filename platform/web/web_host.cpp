@@ -209,6 +209,10 @@ void WebHost::waitForInput(HostTime deadline, bool) {
 }
 
 void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  if (wakeOnKey) {
+    RealHost::sleepUntil(until, true);
+    return;
+  }
   for (;;) {
     if (inputEndsWait(wakeOnKey)) return;
     HostTime current = now();
