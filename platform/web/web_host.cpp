@@ -209,10 +209,6 @@ void WebHost::waitForInput(HostTime deadline, bool) {
 }
 
 void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
-  if (wakeOnKey) {
-    RealHost::sleepUntil(until, true);
-    return;
-  }
   for (;;) {
     if (inputEndsWait(wakeOnKey)) return;
     HostTime current = now();
