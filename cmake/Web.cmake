@@ -51,7 +51,7 @@ target_link_libraries(terno_program PUBLIC terno_core)
 target_compile_definitions(terno_program PRIVATE TERNO_DATA_DIR="/help"
                                                   TERNO_RELATIVE_DATA_DIR="help")
 
-add_executable(terno_page programs/web_main.cpp)
+add_executable(terno_page programs/web_main.cpp programs/web_words.cpp)
 set_target_properties(terno_page PROPERTIES OUTPUT_NAME terno SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY ${TERNO_PAGE_DIR})
 target_link_libraries(terno_page PRIVATE terno_program terno_textscreen terno_graphics terno_web)
@@ -68,6 +68,6 @@ target_link_options(terno_page PRIVATE
                     ${helpFiles})
 
 # The page's own files beside the module.
-foreach(file index.html terno-page.js terno-page.css)
+foreach(file index.html terno-page.js terno-page.css terno-audio.js terno-worker.js terno.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${TERNO_PAGE_DIR}/${file} COPYONLY)
 endforeach()

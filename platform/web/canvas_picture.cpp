@@ -59,8 +59,8 @@ void CanvasPicture::resize(int canvasWidth, int canvasHeight) {
 
 std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, int canvasWidth,
                                                 int canvasHeight) {
-  const bool cursorPhase = phaseOn(now, kCursorBlinkPhase);
-  const bool textPhase = phaseOn(now, kTextBlinkPhase);
+  const bool cursorPhase = steady_ || phaseOn(now, kCursorBlinkPhase);
+  const bool textPhase = steady_ || phaseOn(now, kTextBlinkPhase);
   const Blinking blinking = blinkingOn(display);
   const bool blinkTurned = (blinking.cursor && cursorPhase != cursorPhaseShown_) ||
                            (blinking.text && textPhase != textPhaseShown_);

@@ -48,7 +48,12 @@ class CanvasPicture {
   int height() const { return canvasHeight_; }
 
   // When the blink next turns something on or off, or nothing when nothing blinks.
+  // (A steady picture has none: see steady().)
   static std::optional<HostTime> nextBlinkChange(const Display& display, HostTime now);
+
+  // For players whom blinking disturbs: the cursor and blinking text are shown steadily.
+  void setSteady(bool steady) { steady_ = steady; }
+  bool steady() const { return steady_; }
 
  private:
   void resize(int canvasWidth, int canvasHeight);
@@ -65,6 +70,7 @@ class CanvasPicture {
   bool drawn_ = false;
   bool cursorPhaseShown_ = true;
   bool textPhaseShown_ = true;
+  bool steady_ = false;
 };
 
 }  // namespace terno

@@ -8,9 +8,9 @@
 //
 // The samples come from the same ToneStream as in the graphics edition's window, on the host
 // clock: the page asks for one buffer at a time, on the page's one thread, whenever the game
-// is waiting, as a sound device's thread would. The buffers are played by a script processor
-// node, which works on a page served from anywhere; an audio worklet would need the page to be
-// served with cross-origin isolation, which a plain file server does not give.
+// is waiting, as a sound device's thread would. The buffers go by messages to an audio worklet
+// (web/terno-audio.js), which needs no shared memory and so no cross-origin isolation; a page
+// not served securely has no worklet, and a script processor node plays them there.
 
 #include <cstdint>
 #include <memory>

@@ -24,40 +24,120 @@ mergeInto(LibraryManager.library, {
     Module['ternoPage']['showRun'](running !== 0);
   },
 
+  // The page's settings (web_host.h, PageSetting, numbers them).
+  terno_web_page_setting: function (which) {
+    return Module['ternoPage']['setting'](which);
+  },
+
+  terno_web_show_game: function (soundOn, speed, inProgress, secondsX, secondsO, moveSeconds) {
+    Module['ternoPage']['showGame'](soundOn, speed, inProgress !== 0,
+                                    [secondsX, secondsO, moveSeconds]);
+  },
+
+  // The page gives its keys, presses and visibility to the host from now on (0: no more). A
+  // key's two names are written into the host's buffer (names, size bytes), each ended by a
+  // zero: a direct call, for a key must be answered before its event is over.
+  terno_web_host_ready: function (host, names, size) {
+    var page = Module['ternoPage'];
+    if (!host) {
+      page['connect'](null);
+      return;
+    }
+    page['connect']({
+      keyDown: function (code, key, modifiers, repeat) {
+        var encoder = new TextEncoder();
+        var bytes = encoder.encode(String(code || '') + '\0' + String(key || '') + '\0');
+        if (bytes.length > size) return false;  // no key of the game has such names
+        HEAPU8.set(bytes, names);
+        return Module['_terno_web_key_down'](host, modifiers, repeat ? 1 : 0) !== 0;
+      },
+      pointerDown: function (x, y) {
+        Module['_terno_web_pointer_down'](host, x, y);
+      },
+      hidden: function (hidden) {
+        Module['_terno_web_page_hidden'](host, hidden ? 1 : 0);
+      },
+    });
+  },
+
+  // For a screen reader (web_host.h).
+  terno_web_announce: function (words) {
+    Module['ternoPage']['announce'](UTF8ToString(words));
+  },
+
+  terno_web_screen_text: function (text) {
+    Module['ternoPage']['screenText'] = UTF8ToString(text);
+  },
+
   terno_web_toggle_full_screen: function () {
     Module['ternoPage']['toggleFullScreen']();
   },
 
   // The sound starts at the player's first key or click anywhere on the page, the first moment
   // a browser allows it, and is taken up again at a later one if the browser has suspended it
-  // meanwhile. Module.ternoAudio.context is the audio context once there is one.
+  // meanwhile. Module.ternoAudio.context is the audio context once there is one. The tones are
+  // played by an audio worklet (web/terno-audio.js) that asks for each buffer by a message;
+  // where there is none (a page not served securely), by a script processor node.
   terno_web_audio_listen: function (output) {
-    var audio = {context: null, node: null, start: null, tried: false};
+    var CHUNK = 1024;
+    var audio = {context: null, node: null, start: null, tried: false, loudest: 0};
     Module['ternoAudio'] = audio;
+    function next(frames) {
+      var first = Module['_terno_web_audio_fill'](output, frames) >> 2;
+      var samples = HEAPF32.slice(first, first + frames);
+      for (var i = 0; i < samples.length; i += 16) {
+        audio.loudest = Math.max(audio.loudest, Math.abs(samples[i]));
+      }
+      return samples;
+    }
+    function byScriptProcessor(context) {
+      var node = context.createScriptProcessor(2048, 0, 1);
+      node.onaudioprocess = function (event) {
+        var samples = event.outputBuffer.getChannelData(0);
+        samples.set(next(samples.length));
+      };
+      return node;
+    }
+    function byWorklet(context) {
+      var node = new AudioWorkletNode(context, 'terno-tones', {
+        numberOfInputs: 0, outputChannelCount: [1], processorOptions: {chunk: CHUNK}});
+      node.port.onmessage = function (event) {
+        var samples = next(event.data);
+        node.port.postMessage(samples, [samples.buffer]);
+      };
+      return node;
+    }
     audio.start = function () {
       if (audio.tried) {
-        if (audio.context && audio.context.state === 'suspended') audio.context.resume();
+        if (audio.context && audio.context.state === 'suspended' && !document.hidden) {
+          audio.context.resume();
+        }
         return;
       }
       audio.tried = true;
       var AudioContextType = window['AudioContext'] || window['webkitAudioContext'];
       if (!AudioContextType) return;  // no Web Audio: the game goes on without sound
+      var context;
       try {
-        var context = new AudioContextType();
-        var node = context.createScriptProcessor(2048, 0, 1);
-        Module['_terno_web_audio_started'](output, context.sampleRate);
-        node.onaudioprocess = function (event) {
-          var samples = event.outputBuffer.getChannelData(0);
-          var first = Module['_terno_web_audio_fill'](output, samples.length) >> 2;
-          samples.set(HEAPF32.subarray(first, first + samples.length));
-        };
-        node.connect(context.destination);
-        context.resume();
-        audio.context = context;
-        audio.node = node;
+        context = new AudioContextType();
       } catch (error) {
-        audio.context = null;  // no sound to be had: the game goes on without it
+        return;  // no sound to be had: the game goes on without it
       }
+      audio.context = context;
+      var ready = context.audioWorklet
+          ? context.audioWorklet.addModule('terno-audio.js').then(function () {
+              return byWorklet(context);
+            }, function () {
+              return byScriptProcessor(context);
+            })
+          : Promise.resolve(byScriptProcessor(context));
+      ready.then(function (node) {
+        if (Module['ternoAudio'] !== audio) return;  // closed meanwhile
+        Module['_terno_web_audio_started'](output, context.sampleRate);
+        node.connect(context.destination);
+        audio.node = node;
+        context.resume();
+      });
     };
     window.addEventListener('keydown', audio.start, true);
     window.addEventListener('pointerdown', audio.start, true);

@@ -16,6 +16,26 @@ void terno_web_draw(const void* pixels, int canvasWidth, int canvasHeight, int x
 int terno_web_chosen_edition();
 void terno_web_show_run(int running);
 void terno_web_toggle_full_screen();
+int terno_web_page_setting(int which);
+void terno_web_show_game(int soundOn, int speed, int inProgress, int secondsX, int secondsO,
+                         int moveSeconds);
+void terno_web_host_ready(void* host, char* names, int size);
+void terno_web_announce(const char* words);
+void terno_web_screen_text(const char* text);
+
+// Called by the page (web_glue.js hands it the host).
+// The key's names are in the host's buffer (web_glue.js writes them).
+EMSCRIPTEN_KEEPALIVE int terno_web_key_down(void* host, int modifiers, int repeat) {
+  const terno::WebKeyModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0,
+                                    (modifiers & 4) != 0, (modifiers & 8) != 0};
+  return static_cast<terno::WebHost*>(host)->keyDownNamed(held, repeat != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void terno_web_pointer_down(void* host, double x, double y) {
+  static_cast<terno::WebHost*>(host)->pointerDown(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void terno_web_page_hidden(void* host, int hidden) {
+  static_cast<terno::WebHost*>(host)->pageHidden(hidden != 0);
+}
 }
 
 namespace terno {
@@ -27,50 +47,65 @@ constexpr const char* kCanvas = "#canvas";
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 // A wait looks at the page (its size, the chosen edition) at least this often.
 constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
+// How often the page's settings are looked at while the game runs.
+constexpr HostTime kPageLook = std::chrono::milliseconds(100);
+// How often a hidden page looks whether it has been shown again (its timers are held back
+// to about once a second anyway).
+constexpr HostTime kHiddenLook = std::chrono::milliseconds(500);
 // How often the page between two runs looks for the key or click that starts the next.
 constexpr HostTime kNextRunLook = std::chrono::milliseconds(50);
-
-EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
-  const WebKeyModifiers modifiers{event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0,
-                                  event->metaKey != 0};
-  const bool keep =
-      static_cast<WebHost*>(host)->keyDown(event->code, event->key, modifiers, event->repeat != 0);
-  return keep ? EM_TRUE : EM_FALSE;
-}
-
-EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void* host) {
-  if (event->button == 0) {
-    static_cast<WebHost*>(host)->pointerDown(static_cast<double>(event->targetX),
-                                             static_cast<double>(event->targetY));
-  }
-  return EM_FALSE;  // the canvas takes the focus as usual
-}
-
-// A touch is a press where the finger came down. The browser is kept from making a mouse press
-// of it as well, which would be a second press of the same cell.
-EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void* host) {
-  for (int i = 0; i < event->numTouches; ++i) {
-    const EmscriptenTouchPoint& touch = event->touches[i];
-    if (touch.isChanged == 0) continue;
-    static_cast<WebHost*>(host)->pointerDown(static_cast<double>(touch.targetX),
-                                             static_cast<double>(touch.targetY));
-  }
-  return EM_TRUE;
-}
 
 }  // namespace
 
 WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
-  emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, onKeyDown);
-  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouseDown);
-  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouchStart);
+  picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
+}
+
+bool WebHost::keyDownNamed(WebKeyModifiers modifiers, bool repeat) {
+  const std::string_view code(keyNames_.data());
+  const std::string_view key(keyNames_.data() + code.size() + 1);
+  return keyDown(code, key, modifiers, repeat);
 }
 
 WebHost::~WebHost() {
-  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  terno_web_host_ready(nullptr, nullptr, 0);
   releaseAudio();
+}
+
+int WebHost::pageSetting(PageSetting which) const {
+  return terno_web_page_setting(static_cast<int>(which));
+}
+
+void WebHost::showGame(const PageGameView& game) {
+  terno_web_show_game(game.soundOn, game.speed, game.inProgress ? 1 : 0, game.secondsLeftX,
+                      game.secondsLeftO, game.moveSecondsLeft);
+}
+
+void WebHost::announce(const std::string& words) {
+  terno_web_announce(words.c_str());
+}
+
+void WebHost::setScreenText(const std::string& text) {
+  if (text == screenText_) return;
+  screenText_ = text;
+  terno_web_screen_text(text.c_str());
+}
+
+void WebHost::pageHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  const HostTime clock = RealHost::realNow();
+  if (hidden) {
+    hiddenSince_ = clock;
+  } else {
+    timeHidden_ += clock - hiddenSince_;
+  }
+  hidden_ = hidden;
+}
+
+HostTime WebHost::realNow() {
+  // The clock stands still while the page is hidden.
+  const HostTime clock = hidden_ ? hiddenSince_ : RealHost::realNow();
+  return clock - timeHidden_;
 }
 
 PageEdition WebHost::chosenEdition() const {
@@ -80,9 +115,16 @@ PageEdition WebHost::chosenEdition() const {
 void WebHost::startRun(PageEdition edition) {
   display_ = Display{};
   running_ = edition;
+  choice_ = pageSetting(PageSetting::kChoice);
   inRun_ = true;
   clicked_ = false;
   while (readKey()) {
+  }
+  // The page gives its input from the first run on: the keys and presses made while the game
+  // loaded come first.
+  if (!connected_) {
+    terno_web_host_ready(this, keyNames_.data(), static_cast<int>(keyNames_.size() - 1));
+    connected_ = true;
   }
   terno_web_show_run(1);
 }
@@ -96,7 +138,7 @@ void WebHost::waitForNextRun() {
   }
   for (;;) {
     sleepUntil(now() + kNextRunLook, true);
-    if (readKey() || clicked_ || chosenEdition() != running_) return;
+    if (readKey() || clicked_ || choiceChanged()) return;
   }
 }
 
@@ -130,10 +172,16 @@ void WebHost::pointerDown(double x, double y) {
 
 void WebHost::readInput() {
   // The keys are queued as their events come, while the game sleeps; what is left to look at
-  // is the page's choice of edition.
-  if (inRun_ && chosenEdition() != running_) {
+  // is the page's settings and its choice of edition.
+  // The page's settings change by the player's hand: a look every so often is soon enough.
+  if (now() - lastPageLook_ >= kPageLook) {
+    lastPageLook_ = now();
+    picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
+    if (watcher_) watcher_();
+  }
+  if (inRun_ && choiceChanged()) {
     inRun_ = false;
-    throw HostShutdown("another edition was chosen", 0);
+    throw HostShutdown("another edition or computer was chosen", 0);
   }
 }
 
@@ -171,7 +219,10 @@ void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
     HostTime sleep = pacer_.sleepFor(left);
     if (sleep <= HostTime{0}) return;
     sleep = std::min(sleep, kLongestSleep);
-    if (const auto blink = CanvasPicture::nextBlinkChange(display_, current)) {
+    if (hidden_) sleep = kHiddenLook;  // the clock stands still: nothing is due
+    const auto blink =
+        picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
+    if (blink && !hidden_) {
       sleep = std::min(sleep, *blink - current);
     }
     if (!due && display_.changed) sleep = std::min(sleep, lastDrawTime_ + kFrameInterval - current);

@@ -33,8 +33,6 @@ constexpr std::array kNamedKeys = {
     NamedKey{"F2", functionKey(2)},
     NamedKey{"F3", functionKey(3)},
     NamedKey{"F4", functionKey(4)},
-    NamedKey{"F5", functionKey(5)},
-    NamedKey{"F6", functionKey(6)},
     NamedKey{"F7", functionKey(7)},
     NamedKey{"F8", functionKey(8)},
     NamedKey{"F9", functionKey(9)},
@@ -85,8 +83,9 @@ WebKeyMeaning translateWebKey(std::string_view code, std::string_view key,
   if (code == "F11" || key == "F11" || (modifiers.alt && enter)) {
     return WebKeyMeaning{std::nullopt, true};
   }
-  if (modifiers.ctrl || modifiers.meta) {
-    // Ctrl with Alt is AltGr on many keyboards, which types a character of its own.
+  if (modifiers.ctrl || modifiers.alt || modifiers.meta) {
+    // Ctrl with Alt is AltGr on many keyboards, which types a character of its own; every
+    // other combination is the browser's (Alt+Left goes back, Alt+D to the address).
     const bool altGraph = modifiers.ctrl && modifiers.alt && !modifiers.meta;
     if (altGraph) return WebKeyMeaning{characterKey(key)};
     return {};

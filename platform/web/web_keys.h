@@ -9,10 +9,11 @@
 // so the page never has to know the state of Num Lock. Every other key is the character its
 // key names, in code page 437.
 //
-// A key the game takes is kept from the browser as well (F1 opens the browser's help, F5
-// reloads the page, Esc stops it loading, the arrows and the space bar scroll). Keys held with
-// Ctrl or the command key are the browser's own, and so are Tab (the way to the page's other
-// controls), F12 and the keys that mean nothing to the game. F11 and Alt+Enter switch the page
+// A key the game takes is kept from the browser as well (F1 opens the browser's help, Esc
+// stops the page loading, the arrows and the space bar scroll). Keys held with Alt, Ctrl or the
+// command key are the browser's own (AltGr, which types characters, excepted), and so are F5
+// (reload), F6 (to the address bar), Tab (the way to the page's other controls), F12 and the
+// keys that mean nothing to the game. F11 and Alt+Enter switch the page
 // to full screen, as they switch the graphics edition's window.
 //
 // Pure: no browser here, so the rules are tested natively.

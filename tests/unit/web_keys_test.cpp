@@ -50,10 +50,9 @@ TEST(WebKeys, KeysWithoutACharacterAreKnownByTheirCode) {
       {"PageDown", "PageDown", kNone, scanKey(81)},
       {"Insert", "Insert", kNone, scanKey(82)},
       {"Delete", "Delete", kNone, scanKey(83)},
-      // The function keys the browser would use itself: help, reload, find, caret browsing.
+      // The function keys the browser would use itself: help, find, caret browsing.
       {"F1", "F1", kNone, scanKey(59)},
       {"F3", "F3", kNone, scanKey(61)},
-      {"F5", "F5", kNone, scanKey(63)},
       {"F7", "F7", kNone, scanKey(65)},
       {"F10", "F10", kNone, scanKey(68)},
       {"F2", "F2", kShift, scanKey(60)},
@@ -114,7 +113,6 @@ TEST(WebKeys, CharacterKeysTypeWhatTheirKeyNamesInCodePage437) {
       {"KeyY", "z", kNone, charKey('z')},          // a German keyboard: the key's meaning counts
       {"Quote", "\xC3\xA9", kNone, charKey(130)},  // é
       {"KeyQ", "@", kAltGraph, charKey('@')},      // AltGr types a character of its own
-      {"KeyS", "s", kAlt, charKey('s')},
   };
   expectKeys(std::begin(cases), std::end(cases));
 }
@@ -126,8 +124,16 @@ TEST(WebKeys, KeysThatMeanNothingToTheGameAreLeftToTheBrowser) {
       {"KeyW", "w", kMeta, std::nullopt},
       {"F5", "F5", kCtrl, std::nullopt},
       {"Equal", "=", kCtrl, std::nullopt},
-      // Tab is the way to the page's other controls; F12 opens the developer tools.
+      // Alt with a key is the browser's too: back, the address bar, its menu.
+      {"ArrowLeft", "ArrowLeft", kAlt, std::nullopt},
+      {"KeyD", "d", kAlt, std::nullopt},
+      {"KeyF", "f", kAlt, std::nullopt},
+      {"KeyS", "s", kAlt, std::nullopt},
+      // Tab is the way to the page's other controls; F5 reloads, F6 goes to the address bar,
+      // F12 opens the developer tools.
       {"Tab", "Tab", kNone, std::nullopt},
+      {"F5", "F5", kNone, std::nullopt},
+      {"F6", "F6", kNone, std::nullopt},
       {"F12", "F12", kNone, std::nullopt},
       // Keys that type nothing by themselves.
       {"ShiftLeft", "Shift", kShift, std::nullopt},

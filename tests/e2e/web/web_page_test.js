@@ -9,9 +9,18 @@
 // edition chosen on the page: its title, then the cube with the opening's notes heard through
 // Web Audio, and a move there too; on a touch screen the buttons of the keys it lacks, an X
 // placed by two taps and the escape menu opened by its button and left by a tap on an item;
-// last the keys kept from the browser and full screen. The page's console must show no error.
-// The figures of the page's goals (its weight, the time to its first screen, the canvas draws a
-// second while a move waits) are printed, never asserted.
+// the keys kept from the browser and those left to it, and full screen. Then the page as a web
+// game: an emulated 390 x 844 phone in both orientations (the canvas's share, every target 44
+// CSS px or more) and a move, the variables form and the mute by taps alone; the settings from
+// the address, stored and restored by a reload; the leave warning only during a game; a timed
+// game's clocks standing while the page is hidden; a key typed while the game loads; the plain
+// sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
+// the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
+// window; the live region's words through a move and a line, read from Chromium's accessibility
+// tree, and the steady cursor. The page's console must show no error. The figures of the page's
+// goals (its weight, the time to its first screen, the canvas draws, the renderer's CPU and
+// wake-ups while a move waits, the phone's canvas, the memory, Lighthouse's scores) are
+// printed, never asserted as timings.
 //
 //   web_page_test.js SITE TEST_DATA
 //
@@ -69,6 +78,9 @@ const types = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 const served = new Map();
 
@@ -256,18 +268,54 @@ function matchesMenu(name, markerRow, firstRow, lastRow) {
 
 const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 
-// The canvas draws a second over a few seconds, and the share of that time the page's main
-// thread was busy.
+// The renderer processes' CPU time (seconds, as Chromium counts it) and their context switches
+// (from the system's own count), summed.
+async function rendererUse(page) {
+  const session = await page.browser().target().createCDPSession();
+  const {processInfo} = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
+  let cpu = 0;
+  let switches = 0;
+  for (const process of processInfo.filter((info) => info.type === 'renderer')) {
+    cpu += process.cpuTime;
+    try {
+      const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
+      for (const field of ['voluntary_ctxt_switches', 'nonvoluntary_ctxt_switches']) {
+        switches += Number((status.match(new RegExp(`^${field}:\\s*(\\d+)`, 'm')) || [0, 0])[1]);
+      }
+    } catch (error) {
+      // not this machine's process table: no switches counted
+    }
+  }
+  return {cpu, switches};
+}
+
+// Over a few seconds: the canvas draws a second, the share of the time the page's main thread
+// was busy, and the renderers' CPU and wake-ups, then the same with a blank page beside it.
 async function idleFigures(page, seconds) {
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
-  const [drawsBefore, busyBefore] = [await draws(), await busy()];
+  const [drawsBefore, busyBefore, useBefore] = [await draws(), await busy(), await rendererUse(page)];
   await sleep(seconds * 1000);
-  const [drawsAfter, busyAfter] = [await draws(), await busy()];
+  const [drawsAfter, busyAfter, useAfter] = [await draws(), await busy(), await rendererUse(page)];
   const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
   const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
+  const blank = await page.browser().newPage();
+  await blank.goto('about:blank');
+  await sleep(500);
+  const blankBefore = await rendererUse(page);
+  await sleep(seconds * 1000);
+  const blankAfter = await rendererUse(page);
+  await blank.close();
+  // The second look has a blank page's renderer beside the game's.
+  const percent = (after, before) => ((after.cpu - before.cpu) * 100) / seconds;
+  const wakes = (after, before) => (after.switches - before.switches) / seconds;
+  const game = {cpu: percent(useAfter, useBefore), wakes: wakes(useAfter, useBefore)};
+  const both = {cpu: percent(blankAfter, blankBefore), wakes: wakes(blankAfter, blankBefore)};
   return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
-         `busy ${busyPercent.toFixed(1)} % of the time`;
+         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${game.cpu.toFixed(2)} % CPU ` +
+         `and ${game.wakes.toFixed(0)} wake-ups a second (goal 0.3 %, 10); with a blank page ` +
+         `beside it, the renderers ${both.cpu.toFixed(2)} % and ${both.wakes.toFixed(0)}`;
 }
 
 // ---- The test.
@@ -418,6 +466,7 @@ async function textEdition(page, address) {
 
 async function graphicsEdition(page) {
   // (5) The graphics edition, chosen on the page: the title, the two menus, then the cube.
+  await page.click('#settings summary');
   await page.click('input[value="graphics"]');
   const title = readScreen('title_screen.txt');
   await waitFor('the title', 8000, () => matchesScreen(title, 0)(page));
@@ -434,15 +483,7 @@ async function graphicsEdition(page) {
     matchesMenu('menus_games_per_match.txt', 10, 10, 14)(page));
   // The loudest sample the page plays from now on: the opening's notes must reach Web Audio.
   await page.evaluate(() => {
-    const node = Module.ternoAudio.node;
-    const play = node.onaudioprocess;
-    window.ternoLoudest = 0;
-    node.onaudioprocess = (event) => {
-      play(event);
-      for (const sample of event.outputBuffer.getChannelData(0)) {
-        window.ternoLoudest = Math.max(window.ternoLoudest, Math.abs(sample));
-      }
-    };
+    Module.ternoAudio.loudest = 0;
   });
   await page.keyboard.press('Enter');
 
@@ -456,8 +497,12 @@ async function graphicsEdition(page) {
   });
   pass(`the cube is drawn (${board.length - missing} of its ${board.length} pixels lit)`);
   await waitFor("the opening's notes in Web Audio", 5000, () =>
-    page.evaluate(() => window.ternoLoudest > 0.05 || `loudest sample ${window.ternoLoudest}`));
-  pass("the opening's notes are played through Web Audio");
+    page.evaluate(() => Module.ternoAudio.loudest > 0.05 ||
+                        `loudest sample ${Module.ternoAudio.loudest}`));
+  if (!(await page.evaluate(() => Module.ternoAudio.node instanceof AudioWorkletNode))) {
+    throw new Error('the tones are not played by an audio worklet');
+  }
+  pass("the opening's notes are played through Web Audio, by an audio worklet");
   console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
@@ -542,12 +587,17 @@ async function graphicsEdition(page) {
   });
   pass('the Esc button opens the escape menu and a tap on its item goes back to the game');
 
-  // (6) The keys the game takes are kept from the browser (help, reload, full screen, stop);
-  // Tab, the way to the page's other controls, is not.
+  // (6) The keys the game takes are kept from the browser (help, full screen, its menu); the
+  // browser's own are left to it: Tab (the page's other controls), F5 and Ctrl+R (reload), F6
+  // and Alt+D (the address), Alt+Left (back). The test's own listener, after the page's,
+  // notes what the page did and then keeps every key from the browser itself, so that no
+  // reload or going back breaks the test.
   await page.evaluate(() => {
     window.ternoKeptKeys = {};
     window.addEventListener('keydown', (event) => {
-      window.ternoKeptKeys[event.code] = event.defaultPrevented;
+      const name = (event.altKey ? 'Alt+' : '') + (event.ctrlKey ? 'Ctrl+' : '') + event.code;
+      window.ternoKeptKeys[name] = event.defaultPrevented;
+      if (event.code !== 'F11') event.preventDefault();
     });
   });
   const fullScreen = () =>
@@ -557,20 +607,405 @@ async function graphicsEdition(page) {
   await waitFor('full screen after F11', 3000, fullScreenIs('stage'));
   await page.keyboard.press('F11');
   await waitFor('the window again after a second F11', 3000, fullScreenIs('none'));
-  for (const key of ['F1', 'F5', 'Escape', 'Tab']) await page.keyboard.press(key);
+  const withModifier = async (modifier, key) => {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+  };
+  for (const key of ['F1', 'Escape', 'Tab', 'F5', 'F6']) await page.keyboard.press(key);
+  await withModifier('Alt', 'ArrowLeft');
+  await withModifier('Alt', 'KeyD');
+  await withModifier('Control', 'KeyR');
   const kept = await page.evaluate(() => window.ternoKeptKeys);
-  const wrong = Object.entries({F1: true, F5: true, F11: true, Escape: true, Tab: false})
+  const wrong = Object.entries({F1: true, F11: true, Escape: true, Tab: false, F5: false,
+                                F6: false, 'Alt+ArrowLeft': false, 'Alt+KeyD': false,
+                                'Ctrl+KeyR': false})
                     .filter(([code, expected]) => kept[code] !== expected)
                     .map(([code]) => `${code} ${kept[code] ? 'kept' : 'left'}`);
   if (wrong.length > 0) throw new Error(`keys handled wrongly: ${wrong.join(', ')}`);
   pass('F11 switches the game to full screen and back');
-  pass("F1, F5, F11 and Esc are kept from the browser, Tab is left to it");
+  pass('F1, F11 and Esc are kept from the browser; Tab, F5, F6, Alt+Left, Alt+D and Ctrl+R ' +
+       'are left to it');
+  // Esc leaves the game's menu it opened; the escape menu is closed again by its item.
   await page.click('#full-screen');
   await waitFor('full screen from the button', 3000, fullScreenIs('stage'));
   if (await page.evaluate(() => document.activeElement.id !== 'canvas')) {
     throw new Error('the game has lost the keys to the button');
   }
   pass('the full-screen button switches the game to full screen and leaves it the keys');
+}
+
+
+// The problems the page's console showed; a quiet page is one whose faults are the test's own.
+const problems = [];
+async function newPage(browser, {quiet = false} = {}) {
+  const page = await browser.newPage();
+  if (!quiet) {
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  }
+  return page;
+}
+
+// ---- The page as a web game: a phone's layout and taps, the settings, the pause, the loading.
+
+// Every control a finger must hit, as the page shows it now: those under 44 CSS px either way
+// and those cut off by the screen's edge.
+async function targetSizes(page) {
+  return page.evaluate(() => {
+    const small = [];
+    const cut = [];
+    let smallest = Infinity;
+    for (const element of document.querySelectorAll('button, summary, select, input, label')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0 || element.closest('[hidden]')) continue;
+      if (element.matches('input[type="checkbox"], input[type="radio"]')) continue;  // its label
+      const name = element.id || element.textContent.trim().slice(0, 12) || element.tagName;
+      smallest = Math.min(smallest, box.width, box.height);
+      if (box.width < 44 || box.height < 44) small.push(`${name} ${box.width}x${box.height}`);
+      if (box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || box.left < 0) {
+        cut.push(name);
+      }
+    }
+    return {small, cut, smallest};
+  });
+}
+
+async function phoneLayout(browser, address) {
+  const page = await newPage(browser);
+  const portrait = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  await page.setViewport(portrait);
+  await page.goto(`${address}?edition=text`);
+  await waitFor('the variations menu on a phone', 10000, () => matchesVariations()(page));
+  const measure = async (what, share) => {
+    await sleep(300);
+    const box = await page.evaluate(() => {
+      const rect = document.getElementById('canvas').getBoundingClientRect();
+      return {width: rect.width, height: rect.height, viewWidth: innerWidth, viewHeight: innerHeight,
+              scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+                       document.scrollingElement.scrollWidth > innerWidth};
+    });
+    const targets = await targetSizes(page);
+    const used = share(box);
+    console.log(`figure: phone ${what}: canvas ${box.width.toFixed(0)} x ` +
+                `${box.height.toFixed(0)} CSS px of ${box.viewWidth} x ${box.viewHeight}, ` +
+                `${(used * 100).toFixed(0)} %; smallest target ${targets.smallest.toFixed(0)} px`);
+    if (used < 0.9) throw new Error(`the canvas uses ${(used * 100).toFixed(0)} % in ${what}`);
+    if (targets.small.length > 0) throw new Error(`targets under 44 px: ${targets.small}`);
+    if (targets.cut.length > 0) throw new Error(`controls cut off: ${targets.cut}`);
+    if (box.scrolls) throw new Error(`the page scrolls in ${what}`);
+  };
+  await measure('portrait', (box) => box.width / box.viewWidth);
+  pass('on a phone in portrait the canvas has the width, every target is 44 px or more');
+  await page.setViewport({...portrait, width: 844, height: 390});
+  await measure('landscape', (box) => box.height / box.viewHeight);
+  pass('on a phone in landscape the canvas has the height, every target is 44 px or more');
+  await page.setViewport(portrait);
+  await sleep(300);
+
+  // By taps alone: a game begun and a move made, the variables form, the mute button.
+  const tap = (code) => page.tap(`#touch-keys button[data-code="${code}"]`);
+  await tap('Enter');
+  await waitFor('the games-per-match menu by a tap', 5000, () =>
+    matchesMenu('menus_games_per_match.txt', 10, 10, 14)(page));
+  await tap('Enter');
+  await waitFor('a game in progress after a tap on Enter', 10000, async () => {
+    await tap('Enter');
+    await sleep(500);
+    return page.evaluate(() => Module.ternoPage.inProgress() || 'no game in progress');
+  });
+  pass('on a phone a game is begun and a mark placed by taps alone');
+  await tap('Escape');
+  await waitFor('the escape menu', 5000, () => matchesScreen(readScreen('menus_escape.txt'), 2)(page));
+  await tap('Digit3');
+  await waitFor('the variables form', 5000, () =>
+    matchesScreen(readScreen('menus_variables.txt'), 4)(page));
+  for (const code of ['Digit0', 'ArrowDown', 'Digit7', 'Digit5', 'Enter']) {
+    await tap(code);
+    await sleep(150);
+  }
+  await waitFor('sound 0 and speed 75 in the page', 5000, () => page.evaluate(() => {
+    const stored = JSON.parse(localStorage.getItem('terno-settings') || '{}');
+    return (stored.sound === 0 && stored.speed === 75) || JSON.stringify(stored);
+  }));
+  if ((await page.$eval('#mute', (button) => button.textContent)) !== 'Sound off') {
+    throw new Error('the mute button does not show the sound off');
+  }
+  pass("the variables form by taps: the game's sound and speed are the page's settings");
+  await page.tap('#mute');
+  await waitFor("the game's sound on again after the mute button", 3000, () =>
+    page.evaluate(() => Module.ternoPage.gameSound() === 1 || `sound ${Module.ternoPage.gameSound()}`));
+  pass("the mute button sets the game's own sound");
+  await page.close();
+}
+
+async function settingsAndLeaving(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+  await page.goto(`${address}?edition=graphics&computer=strong&hints=1`);
+  const shown = () => page.evaluate(() => {
+    const form = document.getElementById('settings-form');
+    return `${form.edition.value} ${form.computer.value} ${form.hints.checked}`;
+  });
+  if ((await shown()) !== 'graphics strong true') throw new Error(`the address gave ${await shown()}`);
+  await page.goto(address);
+  if ((await shown()) !== 'graphics strong true') throw new Error(`a reload gave ${await shown()}`);
+  pass('the settings come from the address, are stored, and come back on a reload');
+  await page.click('#settings summary');
+  await page.select('#computer', 'classic');
+  await page.click('#settings summary');  // a new computer closed the panel for the game
+  await page.click('#steady');
+  const search = await page.evaluate(() => window.location.search);
+  if (!search.includes('edition=graphics') || search.includes('computer') ||
+      !search.includes('steady=1')) {
+    throw new Error(`the address reads ${search}`);
+  }
+  pass(`a change of the settings is carried in the address (${search})`);
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+}
+
+// The leave warning, the clocks stopped while hidden: a timed game in the text edition.
+async function pauseAndLeaving(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+  await page.goto(`${address}?edition=text&speed=1`);
+  await waitFor('the variations menu', 10000, () => matchesVariations()(page));
+  const warns = () => page.evaluate(() => {
+    const event = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  if (await warns()) throw new Error('a leave warning before any game');
+  // The timed variation against the computer, then Enter through its menus to the board.
+  await page.keyboard.press('ArrowDown');
+  const clocks = () => page.evaluate(() => Module.ternoPage.clocks.join(' '));
+  await waitFor('a timed game', 10000, async () => {
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    const before = await clocks();
+    await sleep(1500);
+    return (await clocks()) !== before || `clocks ${before}`;
+  });
+  await waitFor('a game in progress', 10000, async () => {
+    await page.keyboard.press('Enter');
+    await sleep(500);
+    return page.evaluate(() => Module.ternoPage.inProgress() || 'none');
+  });
+  if (!(await warns())) throw new Error('no leave warning during a game');
+  pass('the page warns before it is left during a game, and only then');
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+    Object.defineProperty(document, 'visibilityState', {configurable: true,
+                                                         get: () => (hidden ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const stopped = await clocks();
+  await sleep(3000);
+  const afterHidden = await clocks();
+  const audio = await page.evaluate(() => Module.ternoAudio.context && Module.ternoAudio.context.state);
+  if (afterHidden !== stopped) throw new Error(`the clocks ran while hidden: ${stopped} to ${afterHidden}`);
+  if (audio !== 'suspended') throw new Error(`the audio context is ${audio} while hidden`);
+  await setHidden(false);
+  await waitFor('the clocks running again once shown', 4000, async () =>
+    (await clocks()) !== stopped || `clocks ${stopped}`);
+  pass(`while the page is hidden the clocks stand (${stopped}) and the sound is suspended; ` +
+       'shown again, they run on');
+  await page.close();
+}
+
+// Keys typed while the game loads reach it; a missing file, no WebAssembly and no JavaScript
+// each have their plain sentence.
+async function loadingAndFailing(browser, address) {
+  let page = await newPage(browser, {quiet: true});
+  await page.setViewport({width: 1500, height: 1200, deviceScaleFactor: 1});
+  await page.setRequestInterception(true);
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  page.on('request', async (request) => {
+    if (request.url().endsWith('terno.wasm')) await held;
+    request.continue();
+  });
+  await page.goto(`${address}?edition=text`, {waitUntil: 'domcontentloaded'});
+  await page.keyboard.press('Enter');  // the variations menu's choice, before the game is there
+  release();
+  await waitFor('the games-per-match menu from the key typed while loading', 10000, () =>
+    matchesMenu('menus_games_per_match.txt', 10, 10, 14)(page));
+  pass('a key typed while the game loads reaches it');
+  await page.close();
+
+  const noticeText = (page) => page.evaluate(() => document.getElementById('notice').textContent);
+  // A context of its own, where no service worker of an earlier visit answers for the server.
+  const fresh = await browser.createBrowserContext();
+  page = await newPage(fresh, {quiet: true});
+  await page.setRequestInterception(true);
+  page.on('request', (request) => request.url().endsWith('terno.wasm')
+      ? request.respond({status: 404, body: ''}) : request.continue());
+  await page.goto(address);
+  await waitFor('the plain message for a missing file', 5000, async () =>
+    (await noticeText(page)).startsWith('The game could not be loaded') || await noticeText(page));
+  pass(`a missing terno.wasm: "${await noticeText(page)}"`);
+  await page.close();
+
+  page = await newPage(fresh, {quiet: true});
+  await page.evaluateOnNewDocument(() => {
+    delete window.WebAssembly;
+  });
+  await page.goto(address);
+  await waitFor('the plain message for no WebAssembly', 5000, async () =>
+    (await noticeText(page)).includes('WebAssembly') || await noticeText(page));
+  pass(`no WebAssembly: "${await noticeText(page)}"`);
+  await page.close();
+
+  page = await newPage(fresh, {quiet: true});
+  await page.setJavaScriptEnabled(false);
+  await page.goto(address);
+  const words = await page.evaluate(() => document.body.innerText);
+  if (!words.includes('TERNO needs JavaScript')) throw new Error(`without JavaScript: ${words}`);
+  pass('without JavaScript the page says the game needs it');
+  await page.close();
+  await fresh.close();
+}
+
+// A reload with the network cut plays, from the service worker's store.
+async function offline(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 1500, height: 1200, deviceScaleFactor: 1});
+  await page.goto(`${address}?edition=text`);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await waitFor('the page controlled by its service worker', 5000, async () => {
+    await page.reload();
+    return page.evaluate(() => navigator.serviceWorker.controller !== null || 'no worker');
+  });
+  const installability = await (await page.target().createCDPSession())
+                               .send('Page.getInstallabilityErrors');
+  const errors = installability.installabilityErrors.map((error) => error.errorId);
+  console.log(`figure: Chromium's installability check: ${errors.length ? errors.join(', ') : 'passed'}`);
+  if (errors.length > 0) throw new Error(`not installable: ${errors}`);
+  pass("the page is installable by Chromium's own check");
+  await page.setOfflineMode(true);
+  await page.reload();
+  await waitFor('the variations menu offline', 10000, () => matchesVariations()(page));
+  await page.setOfflineMode(false);
+  pass('with the network cut a reload plays, from the service worker');
+  await page.close();
+}
+
+// The wasm memory stays bounded whatever the window: the peak after a 7680 x 4320 one.
+async function boundedMemory(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 7680, height: 4320, deviceScaleFactor: 1});
+  await page.goto(`${address}?edition=text`);
+  await waitFor('the variations menu in a huge window', 15000, () => matchesVariations()(page));
+  const figures = await page.evaluate(() => ({
+    memory: Module.HEAP8.length,
+    canvas: `${document.getElementById('canvas').width} x ${document.getElementById('canvas').height}`,
+  }));
+  console.log(`figure: wasm memory after a 7680 x 4320 window: ${(figures.memory / 1048576).toFixed(1)} MB ` +
+              `(canvas backing store ${figures.canvas})`);
+  if (figures.memory > 64 * 1048576) throw new Error('the wasm memory grew with the window');
+  pass('the canvas backing store stays a 4K screen\'s, and the memory with it');
+  await page.close();
+}
+
+// Lighthouse's scores for the built page, printed.
+async function lighthouseScores(browser, address) {
+  let lighthouse;
+  try {
+    lighthouse = (await import('lighthouse')).default;
+  } catch (error) {
+    console.log('figure: Lighthouse is not installed (npm install in the test folder)');
+    return;
+  }
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const result = await lighthouse(address, {port, output: 'json', logLevel: 'error',
+    onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo']});
+  const scores = Object.values(result.lhr.categories)
+                       .map((category) => `${category.title} ${Math.round(category.score * 100)}`);
+  console.log(`figure: Lighthouse (a phone, its CPU 4x slowed): ${scores.join(', ')}`);
+  const paints = ['first-contentful-paint', 'largest-contentful-paint', 'total-byte-weight']
+                     .map((id) => `${result.lhr.audits[id].title} ${result.lhr.audits[id].displayValue}`);
+  console.log(`figure: Lighthouse: ${paints.join(', ')}`);
+  const failing = Object.values(result.lhr.audits)
+                        .filter((audit) => audit.score !== null && audit.score < 1 &&
+                                           audit.scoreDisplayMode === 'binary')
+                        .map((audit) => audit.id);
+  if (failing.length > 0) console.log(`figure: Lighthouse audits not passed: ${failing.join(', ')}`);
+}
+
+// The live region's words as Chromium's accessibility tree has them.
+async function liveWords(page) {
+  const session = await page.target().createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  const live = nodes.find((node) => (node.properties || []).some(
+      (property) => property.name === 'live' && property.value.value === 'polite') &&
+      !(node.properties || []).some((property) => property.name === 'atomic' && !property.value.value) &&
+      node.role && node.role.value !== 'status');
+  if (!live) return '';
+  const words = [];
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const walk = (node) => {
+    if (node.role && node.role.value === 'StaticText' && node.name) words.push(node.name.value);
+    for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child));
+  };
+  walk(live);
+  await session.detach();
+  return words.join(' ');
+}
+
+async function screenReader(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+  await page.goto(`${address}?edition=text&speed=1&steady=1`);
+  await waitFor('the variations menu', 10000, () => matchesVariations()(page));
+  const hears = (what, wanted) => waitFor(what, 5000, async () => {
+    const words = await liveWords(page);
+    return wanted.test(words) || `heard "${words}"`;
+  });
+  // Player against player, the cube to be filled: three X in a row make a line.
+  for (let i = 0; i < 3; i += 1) await page.keyboard.press('ArrowDown');
+  await hears('the marked choice', /Player vs Player/);
+  await page.keyboard.press('Enter');
+  await waitFor('the board', 10000, async () => {
+    if (/TOES/.test(await page.evaluate(() => Module.ternoPage.screenText))) return true;
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    return await liveWords(page);
+  });
+  await sleep(500);
+  // The cursor stands in the centre cell; X and O in turn along its row: X 14, O 13 ... .
+  const play = async (keys, heard) => {
+    for (const key of keys) await page.keyboard.press(key);
+    await page.keyboard.press('Enter');
+    await hears(heard.source, heard);
+  };
+  await play([], /X played plane 2, row 2, column 2\. O to move, cursor at plane 2, row 2, column 2/);
+  pass('the live region says the move played and whose turn it is, with the cursor');
+  // X along plane 2's middle row (13, 14, 15), O on plane 1.
+  await play(['PageUp'], /O played plane 1, row 2, column 2\. X to move/);
+  await play(['PageDown', 'ArrowLeft'], /X played plane 2, row 2, column 1\. O to move/);
+  await play(['PageUp'], /O played plane 1, row 2, column 1/);
+  await play(['PageDown', 'ArrowRight', 'ArrowRight'],
+             /X played plane 2, row 2, column 3\. X completed a line; X 1 line, O 0 lines\. O to move/);
+  pass('the live region says the line completed and the lines of both');
+
+  const text = await page.evaluate(() => Module.ternoPage.screenText);
+  if (!/Marks: .*X at plane 2, row 2, column 2;/.test(text)) throw new Error(`the screen's text: ${text}`);
+  pass('the screen\'s text is there on request, the marks among it');
+
+  // The steady cursor: the cell beside the centre cell keeps its ink at every look.
+  const looks = [];
+  for (let i = 0; i < 8; i += 1) {
+    looks.push(inked(cellPattern(await readFrame(page, 350), 12, 54)));
+    await sleep(300);
+  }
+  if (looks.includes(false) && looks.includes(true)) throw new Error(`the cursor blinks: ${looks}`);
+  pass('with the steady cursor set, the cursor does not blink');
+  await page.close();
 }
 
 async function main() {
@@ -589,19 +1024,22 @@ async function main() {
     userDataDir: profile,
     args,
   });
-  const problems = [];
   let failed = null;
   try {
-    const page = await browser.newPage();
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-    });
-    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
-    // A canvas of 1500 x 1125: every pixel of the picture is two or more canvas pixels wide.
-    await page.setViewport({width: 1500, height: 1200, deviceScaleFactor: 1});
-    await textEdition(page, address);
-    await graphicsEdition(page);
+    const only = process.env.TERNO_WEB_ONLY;  // one part alone, while working on it
+    if (!only) {
+      const page = await newPage(browser);
+      // A canvas of 1500 x 1125: every pixel of the picture is two or more canvas pixels wide.
+      await page.setViewport({width: 1500, height: 1200, deviceScaleFactor: 1});
+      await textEdition(page, address);
+      await graphicsEdition(page);
+      await page.close();
+    }
+    const parts = {phoneLayout, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
+                   boundedMemory, screenReader, lighthouseScores};
+    for (const [name, part] of Object.entries(parts)) {
+      if (!only || only === name) await part(browser, address);
+    }
     if (problems.length > 0) throw new Error(problems.join('; '));
     pass("the page's console shows no error");
   } catch (error) {
