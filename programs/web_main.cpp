@@ -32,7 +32,8 @@ std::unique_ptr<EditionScreen> makeScreen(Edition edition, Console& console,
 // the page then loses something.
 bool gameInProgress(const GameState& state) {
   return state.gamesWonX + state.gamesWonO + state.catsGames > 0 ||
-         std::any_of(state.cells.begin() + 1, state.cells.end(), [](short cell) { return cell != 0; });
+         std::any_of(state.cells.begin() + 1, state.cells.end(),
+                     [](short cell) { return cell != 0; });
 }
 
 // The page's settings panel and the run's records, kept in line: a sound or speed the page
@@ -79,7 +80,7 @@ class PageSettingsLink {
   PageGameView view(bool inProgress) const {
     const GameState& state = session_.state;
     return PageGameView{session_.settings.soundOn, session_.settings.speed, inProgress,
-                        state.secondsLeftX, state.secondsLeftO, state.moveSecondsLeft};
+                        state.secondsLeftX,        state.secondsLeftO,      state.moveSecondsLeft};
   }
   void takeFromPage(PageSetting which, int& agreed, short& record) {
     const int page = host_.pageSetting(which);

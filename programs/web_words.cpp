@@ -100,7 +100,8 @@ std::string GameWords::update(const GameState& state, const Display& display) {
   // with what it led to: its lines and the next turn, so the words wait for the turn to pass
   // (or the game to end) a few looks at most.
   const bool placed = state.cells != last_.cells;
-  if (placed && state.turn == last_.turn && state.awaitingStart == 0 && ++heldLooks_ < kMostHeldLooks) {
+  if (placed && state.turn == last_.turn && state.awaitingStart == 0 &&
+      ++heldLooks_ < kMostHeldLooks) {
     return words;
   }
   heldLooks_ = 0;
