@@ -107,11 +107,25 @@ cell_keys() { # plane row column -> the keys that take the cursor there from the
 order=(111 222 333 113 331 311 133 112 121 123 132 211 213 231 233 313 321 323 332 212 221 223 232
   122 322 312 131)
 
+# The turn marker over X's column is inverted while X is to move. The next move's keys wait for
+# it: typed while the computer plays they would pile up, and the game keeps only a PC's
+# keyboard buffer of them, dropping the rest as the PC did.
+x_marker="$(region 58 60 44 10)"
+wait_for_x_to_move() {
+  for ((w = 0; w < 60; w++)); do
+    shot turn
+    above "$(mean turn "$x_marker")" 0.5 && return 0
+    above "$(mean turn "$result_box")" 0.05 && return 0
+    sleep 0.25
+  done
+}
+
 best_jump=0
 previous="$(mean intro "$board")"
 finished=""
 for cell in "${order[@]}"; do
   kill -0 "$gterno_pid" 2>/dev/null || fail "gterno ended during the game"
+  wait_for_x_to_move
   # shellcheck disable=SC2046
   xdotool key --clearmodifiers --delay 40 $(cell_keys "${cell:0:1}" "${cell:1:1}" "${cell:2:1}")
   # Watch the board while the computer answers: a completed line inverts a wide band at once.
