@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/computer_games.h"
 #include "bench/self_play.h"
 #include "core/computer_levels.h"
 #include "core/strong_opponent.h"
@@ -29,17 +30,8 @@ namespace {
 
 using namespace terno;
 
-struct Variation {
-  const char* name;
-  short gameVariation;
-  short playsPerPlayer;
-};
-
-constexpr Variation kVariations[] = {
-    {"fill the cube", kVariationFillCube, 10},  {"timed", kVariationTimed, 10},
-    {"limited 6", kVariationLimitedPlays, 6},   {"limited 8", kVariationLimitedPlays, 8},
-    {"limited 10", kVariationLimitedPlays, 10},
-};
+using computer_games::kVariations;
+using computer_games::Variation;
 
 struct Step {
   const char* name;
@@ -73,20 +65,9 @@ struct Tally {
 Tally playGames(const Variation& variation, ComputerLevel levelO, ComputerLevel levelX,
                 bool upperIsO, int games, unsigned seed) {
   HeadlessHost host;
-  GameSession session(Edition::kText, host,
-                      [](Console& console, const GameSettings& settings,
-                         GameState& state) -> std::unique_ptr<EditionScreen> {
-                        return std::make_unique<TextEditionScreen>(console, settings, state);
-                      },
-                      {});
-  session.settings.gameVariation = variation.gameVariation;
-  session.settings.playsPerPlayer = variation.playsPerPlayer;
-  session.settings.speed = 0;
-  session.settings.gameSeconds = 180;
-  session.settings.moveSeconds = 10;
-  session.context.options.computer = levelO;
-  session.console.seedRandom(static_cast<int>(seed % 30000));
-  host.setVirtualTimeLimit(std::chrono::hours(24 * 365));
+  const std::unique_ptr<GameSession> made =
+      computer_games::makeSession(host, variation, levelO, seed);
+  GameSession& session = *made;
 
   Tally tally;
   std::mt19937 random(seed);
@@ -182,23 +163,16 @@ int main(int argc, char** argv) {
   });
   std::vector<Tally> tallies(std::size(kSteps) * kVariationCount);
   std::mutex merge;
-  std::atomic<std::size_t> next{0};
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      for (std::size_t j = next++; j < jobs.size(); j = next++) {
-        const Job& job = jobs[j];
-        const Step& step = kSteps[job.row / kVariationCount];
-        const Tally tally = playGames(
-            kVariations[job.row % kVariationCount], job.upperIsO ? step.upper : step.lower,
-            job.upperIsO ? step.lower : step.upper, job.upperIsO, job.games, job.seed);
-        const std::lock_guard<std::mutex> lock(merge);
-        tallies[job.row].add(tally);
-      }
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
+  computer_games::runJobs(threads, jobs.size(), [&](std::size_t j) {
+    const Job& job = jobs[j];
+    const Step& step = kSteps[job.row / kVariationCount];
+    const Tally tally =
+        playGames(kVariations[job.row % kVariationCount], job.upperIsO ? step.upper : step.lower,
+                  job.upperIsO ? step.lower : step.upper, job.upperIsO, job.games, job.seed);
+    const std::lock_guard<std::mutex> lock(merge);
+    tallies[job.row].add(tally);
+  });
 
   std::printf(
       "| Upper - lower | Variation | Games | Upper wins (as X) | Lower wins (as X) | Drawn | "

@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/computer_games.h"
 #include "bench/self_play.h"
 #include "bench/strong_signature.h"
 #include "core/computer_opponent.h"
@@ -51,17 +52,8 @@ namespace {
 using namespace terno;
 using Clock = std::chrono::steady_clock;
 
-struct Variation {
-  const char* name;
-  short gameVariation;
-  short playsPerPlayer;
-};
-
-constexpr Variation kVariations[] = {
-    {"fill the cube", kVariationFillCube, 10},  {"timed", kVariationTimed, 10},
-    {"limited 6", kVariationLimitedPlays, 6},   {"limited 8", kVariationLimitedPlays, 8},
-    {"limited 10", kVariationLimitedPlays, 10},
-};
+using computer_games::kVariations;
+using computer_games::Variation;
 
 struct Tally {
   int games = 0;
@@ -106,20 +98,9 @@ double msSince(Clock::time_point start) {
 
 Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned seed) {
   HeadlessHost host;
-  GameSession session(Edition::kText, host,
-                      [](Console& console, const GameSettings& settings,
-                         GameState& state) -> std::unique_ptr<EditionScreen> {
-                        return std::make_unique<TextEditionScreen>(console, settings, state);
-                      },
-                      {});
-  session.settings.gameVariation = variation.gameVariation;
-  session.settings.playsPerPlayer = variation.playsPerPlayer;
-  session.settings.speed = 0;
-  session.settings.gameSeconds = 180;
-  session.settings.moveSeconds = 10;
-  session.context.options.computer = strongIsO ? ComputerLevel::kStrong : ComputerLevel::kClassic;
-  session.console.seedRandom(static_cast<int>(seed % 30000));
-  host.setVirtualTimeLimit(std::chrono::hours(24 * 365));
+  const std::unique_ptr<GameSession> made = computer_games::makeSession(
+      host, variation, strongIsO ? ComputerLevel::kStrong : ComputerLevel::kClassic, seed);
+  GameSession& session = *made;
 
   Tally tally;
   std::mt19937 random(seed);
@@ -300,21 +281,13 @@ int main(int argc, char** argv) {
   }
   std::vector<Tally> tallies(2 * std::size(kVariations));
   std::mutex merge;
-  std::atomic<std::size_t> next{0};
   const Clock::time_point start = Clock::now();
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      for (std::size_t j = next++; j < jobs.size(); j = next++) {
-        const Job& job = jobs[j];
-        const Tally tally =
-            playGames(kVariations[job.variation], job.strongIsO, job.games, job.seed);
-        const std::lock_guard<std::mutex> lock(merge);
-        tallies[2 * job.variation + (job.strongIsO ? 0 : 1)].add(tally);
-      }
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
+  computer_games::runJobs(threads, jobs.size(), [&](std::size_t j) {
+    const Job& job = jobs[j];
+    const Tally tally = playGames(kVariations[job.variation], job.strongIsO, job.games, job.seed);
+    const std::lock_guard<std::mutex> lock(merge);
+    tallies[2 * job.variation + (job.strongIsO ? 0 : 1)].add(tally);
+  });
 
   std::printf("%-14s %-8s %6s %6s %6s %6s %7s %8s %10s %11s\n", "variation", "strong", "games",
               "wins", "draws", "losses", "win %", "margin", "median ms", "slowest ms");
