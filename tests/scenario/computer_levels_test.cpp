@@ -8,6 +8,7 @@
 #include "core/computer_levels.h"
 #include "core/computer_opponent.h"
 #include "support/gameplay_session.h"
+#include "support/walked_cells.h"
 
 namespace terno {
 namespace {
@@ -26,22 +27,6 @@ class LevelGame : public testing::TestWithParam<LevelGameCase> {};
 
 bool isCursorCall(const ScreenCall& call) {
   return call.call.starts_with("hideCursor") || call.call.starts_with("showCursor");
-}
-
-// The cells the cursor passes on its walk from one cell to another, the first one left out.
-std::vector<int> walkedCells(int from, int target) {
-  std::vector<int> cells;
-  CellPosition at = splitCell(from);
-  for (const CursorDirection step : cursorWalk(at, target)) {
-    if (step == CursorDirection::kPlaneUp) --at.plane;
-    if (step == CursorDirection::kPlaneDown) ++at.plane;
-    if (step == CursorDirection::kRowUp) --at.row;
-    if (step == CursorDirection::kRowDown) ++at.row;
-    if (step == CursorDirection::kColumnLeft) --at.column;
-    if (step == CursorDirection::kColumnRight) ++at.column;
-    cells.push_back(cellNumber(at.plane, at.row, at.column));
-  }
-  return cells;
 }
 
 const Tone* toneAt(const std::vector<Tone>& tones, HostTime at) {

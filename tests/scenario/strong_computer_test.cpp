@@ -8,6 +8,7 @@
 #include "core/strong_opponent.h"
 #include "engine/strong_choice.h"
 #include "support/gameplay_session.h"
+#include "support/walked_cells.h"
 
 namespace terno {
 namespace {
@@ -82,16 +83,7 @@ TEST_P(StrongComputerGame, PlaysTheSearchedCellWithTheClassicWalkAndEndsWhereThe
       // The cursor walks from the last mark to the new one: planes, then rows, then columns.
       const int from = marks[k - 1].first;
       std::vector<int> walk = {from};
-      CellPosition at = splitCell(from);
-      for (const CursorDirection step : cursorWalk(at, cell)) {
-        if (step == CursorDirection::kPlaneUp) --at.plane;
-        if (step == CursorDirection::kPlaneDown) ++at.plane;
-        if (step == CursorDirection::kRowUp) --at.row;
-        if (step == CursorDirection::kRowDown) ++at.row;
-        if (step == CursorDirection::kColumnLeft) --at.column;
-        if (step == CursorDirection::kColumnRight) ++at.column;
-        walk.push_back(cellNumber(at.plane, at.row, at.column));
-      }
+      for (const int passed : walkedCells(from, cell)) walk.push_back(passed);
       // After an O the cursor already stands shown where the walk begins.
       if (automaticLast) walk.erase(walk.begin());
       EXPECT_EQ(shownCells(callsBefore[k]), walk) << "play " << k + 1;
