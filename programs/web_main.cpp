@@ -44,8 +44,8 @@ class PageSettingsLink {
  public:
   PageSettingsLink(WebHost& host, GameSession& session) : host_(host), session_(session) {
     session.context.options.computer = host.pageSetting(PageSetting::kComputer) == 1
-                                           ? ComputerKind::kStrong
-                                           : ComputerKind::kClassic;
+                                           ? ComputerLevel::kStrong
+                                           : ComputerLevel::kClassic;
     look();
     host.watchRun([this] { look(); });
   }
