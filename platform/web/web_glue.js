@@ -135,6 +135,8 @@ mergeInto(LibraryManager.library, {
       node.port.onmessage = function (event) {
         var samples = next(event.data);
         node.port.postMessage(samples, [samples.buffer]);
+        // Nothing to sound: the worklet plays silence without asking until the next tone.
+        if (Module['_terno_web_audio_may_rest'](output)) node.port.postMessage('rest');
       };
       return node;
     }
@@ -172,6 +174,12 @@ mergeInto(LibraryManager.library, {
     };
     window.addEventListener('keydown', audio.start, true);
     window.addEventListener('pointerdown', audio.start, true);
+  },
+
+  // A tone is coming: a resting worklet asks for its buffers again.
+  terno_web_audio_wake: function () {
+    var audio = Module['ternoAudio'];
+    if (audio && audio.node && audio.node.port) audio.node.port.postMessage('wake');
   },
 
   terno_web_audio_close: function () {

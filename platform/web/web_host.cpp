@@ -217,14 +217,17 @@ void WebHost::waitForInput(HostTime deadline, bool holding) {
   // unless the page wakes it first; a change held back wakes nothing.
   const HostTime current = realNow();
   if (deadline <= current && !hidden_) return;
-  HostTime wait = hidden_ ? kHiddenLook : std::min(deadline - current, kLongestWait);
-  if (!holding && !hidden_) {
-    const auto blink =
-        picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
-    if (blink) wait = std::min(wait, *blink - current);
-    if (display_.changed) wait = std::min(wait, lastDrawTime_ + kFrameInterval - current);
-  }
-  sleepFor(wait);
+  const HostTime wait = std::min(deadline - current, kLongestWait);
+  sleepFor(holding ? wait : untilPictureChanges(wait, current));
+}
+
+HostTime WebHost::untilPictureChanges(HostTime wait, HostTime current) const {
+  if (hidden_) return kHiddenLook;  // the clock stands still: nothing is due
+  const auto blink =
+      picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
+  if (blink) wait = std::min(wait, *blink - current);
+  if (display_.changed) wait = std::min(wait, lastDrawTime_ + kFrameInterval - current);
+  return wait;
 }
 
 void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
@@ -240,18 +243,11 @@ void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
   if (now() > realNow()) RealHost::sleepUntil(now(), false);
   for (;;) {
     if (inputEndsWait(false)) return;
-    HostTime current = realNow();
-    const bool due = current - lastDrawTime_ >= kFrameInterval;
-    if (due) present();
-    current = realNow();
+    if (realNow() - lastDrawTime_ >= kFrameInterval) present();
+    const HostTime current = realNow();
     HostTime sleep = pacer_.sleepFor(until - current);
     if (sleep <= HostTime{0}) return;
-    sleep = std::min(sleep, kLongestSleep);
-    if (hidden_) sleep = kHiddenLook;  // the clock stands still: nothing is due
-    const auto blink =
-        picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
-    if (blink && !hidden_) sleep = std::min(sleep, *blink - current);
-    if (!due && display_.changed) sleep = std::min(sleep, lastDrawTime_ + kFrameInterval - current);
+    sleep = untilPictureChanges(std::min(sleep, kLongestSleep), current);
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(sleep).count();
     const HostTime planned = current + std::chrono::milliseconds(milliseconds);
     sleepFor(sleep);

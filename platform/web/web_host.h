@@ -112,6 +112,9 @@ class WebHost final : public RealHost {
   void presentWhileWaiting() override;
   void waitForInput(HostTime deadline, bool holding) override;
   void present();
+  // `wait`, or less when the picture changes sooner (a blink's edge, the next frame of a
+  // change); a hidden page's look for being shown again.
+  HostTime untilPictureChanges(HostTime wait, HostTime current) const;
   HostTime realNow() override;
 
   Display display_;
