@@ -566,9 +566,12 @@ async function graphicsEdition(page) {
   await page.touchscreen.tap(tapAt.x, tapAt.y);
   await waitFor(`X in cell ${tapped} after two taps, and the computer's answer`, 10000,
                 async () => {
+    // New marks, counted against the cells marked before: a blinking cursor that two frames
+    // 600 ms apart both caught lit may stand among those, and is no new mark.
     const cells = await markedCells();
-    return (cells.length === before.length + 2 && cells.includes(tapped)) ||
-           `marks in cells ${cells}`;
+    const added = cells.filter((cell) => !before.includes(cell));
+    return (added.length >= 2 && cells.includes(tapped)) ||
+           `marks in cells ${cells} (before: ${before})`;
   });
   const presses = await page.evaluate(() => window.ternoPresses);
   if (presses.touchstart !== 2 || presses.mousedown !== 0) {
