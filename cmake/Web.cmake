@@ -55,7 +55,8 @@ add_executable(terno_page programs/web_main.cpp programs/web_words.cpp)
 set_target_properties(terno_page PROPERTIES OUTPUT_NAME terno SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY ${TERNO_PAGE_DIR})
 target_link_libraries(terno_page PRIVATE terno_program terno_textscreen terno_graphics terno_web)
-# The game's waits become resumable (Asyncify), so that the page runs while the game sleeps;
+# The game's waits become resumable (Asyncify), so that the page runs while the game sleeps
+# (the host's own wait, which the page ends early, is one of the imports that may suspend);
 # the memory grows with the canvas (a full-screen 4K canvas takes 44 MB of pixels); the help
 # files go into the module's own file system.
 set(helpFiles)
@@ -64,7 +65,7 @@ foreach(n RANGE 1 6)
   set_property(TARGET terno_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/TERNO${n}.TXT)
 endforeach()
 target_link_options(terno_page PRIVATE
-                    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+                    -sASYNCIFY -sASYNCIFY_IMPORTS=[terno_web_wait] -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
                     ${helpFiles})
 
 # The page's own files beside the module.

@@ -99,6 +99,9 @@ class RealHost : public Host {
   }
   // A press of the pointer, queued behind the keys that came before it (dropped like a key).
   void queuePointerPress(const PointerPress& press);
+  // The game's time is the clock's again, whatever it ran ahead to: for a host that starts a
+  // new run of the game on the same clock.
+  void backToClock() { ahead_ = HostTime::zero(); }
   // Whether an attention signal came since the last call.
   bool takeAttention();
   // The read end of the pipe the handlers write to, and the emptying of it after a wake.

@@ -12,7 +12,13 @@ class TernoTones extends AudioWorkletProcessor {
     this.at = 0;
     this.queued = 0;
     this.asked = 0;
+    this.resting = false;  // nothing to sound: silence, and no asking, until the page wakes it
     this.port.onmessage = (event) => {
+      if (event.data === 'rest' || event.data === 'wake') {
+        this.resting = event.data === 'rest';
+        this.ask();
+        return;
+      }
       this.asked -= event.data.length;
       this.buffers.push(event.data);
       this.queued += event.data.length;
@@ -22,7 +28,7 @@ class TernoTones extends AudioWorkletProcessor {
 
   // Two buffers ahead: one playing, one waiting.
   ask() {
-    while (this.queued + this.asked < 2 * this.chunk) {
+    while (!this.resting && this.queued + this.asked < 2 * this.chunk) {
       this.asked += this.chunk;
       this.port.postMessage(this.chunk);
     }

@@ -75,6 +75,12 @@ var Module = (function () {
       }
     });
     window.history.replaceState(null, '', address);
+    wakeGame();
+  }
+  // The game sleeps until the page has something for it: a changed setting or size is taken up
+  // at once.
+  function wakeGame() {
+    if (host) host.wake();
   }
   readSettings();
   storeSettings();  // a link's settings become the page's own
@@ -262,6 +268,7 @@ var Module = (function () {
     pixelsHigh = Math.min(pixelsHigh, MOST_PIXELS_HIGH, Math.floor((pixelsWide * 3) / 4));
     if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
     if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
+    wakeGame();
   }
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);

@@ -9,6 +9,7 @@ extern "C" {
 // web_glue.js
 void terno_web_audio_listen(void* output);
 void terno_web_audio_close();
+void terno_web_audio_wake();
 
 // Called by web_glue.js.
 EMSCRIPTEN_KEEPALIVE void terno_web_audio_started(void* output, int sampleRateHz) {
@@ -16,6 +17,9 @@ EMSCRIPTEN_KEEPALIVE void terno_web_audio_started(void* output, int sampleRateHz
 }
 EMSCRIPTEN_KEEPALIVE const float* terno_web_audio_fill(void* output, int frames) {
   return static_cast<terno::WebAudioOutput*>(output)->fill(frames);
+}
+EMSCRIPTEN_KEEPALIVE int terno_web_audio_may_rest(void* output) {
+  return static_cast<terno::WebAudioOutput*>(output)->mayRest() ? 1 : 0;
 }
 }
 
@@ -32,7 +36,19 @@ WebAudioOutput::~WebAudioOutput() {
 }
 
 void WebAudioOutput::playTone(const Tone& tone) {
-  if (stream_) stream_->add(tone);
+  if (!stream_) return;
+  if (resting_) {
+    resting_ = false;
+    stream_->restart();
+    terno_web_audio_wake();
+  }
+  stream_->add(tone);
+}
+
+bool WebAudioOutput::mayRest() {
+  if (!stream_ || resting_ || !stream_->idle()) return false;
+  resting_ = true;
+  return true;
 }
 
 void WebAudioOutput::setClock(HostClock clock) {

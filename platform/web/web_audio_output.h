@@ -11,6 +11,10 @@
 // is waiting, as a sound device's thread would. The buffers go by messages to an audio worklet
 // (web/terno-audio.js), which needs no shared memory and so no cross-origin isolation; a page
 // not served securely has no worklet, and a script processor node plays them there.
+//
+// While nothing sounds and nothing waits to sound, the worklet rests: it plays silence without
+// asking, so a waiting game costs the page no wake for its sound. The next tone wakes it, and
+// its first buffer ties the samples to the clock afresh (ToneStream::restart).
 
 #include <cstdint>
 #include <memory>
@@ -36,12 +40,15 @@ class WebAudioOutput final : public AudioOutput {
   void started(int sampleRateHz);
   // For the page: the next buffer of this many samples, -1..1, valid until the next call.
   const float* fill(int frames);
+  // For the page, after a buffer: whether the worklet may rest now (nothing to sound).
+  bool mayRest();
 
  private:
   WebAudioOutput() = default;
 
   HostClock clock_;
   std::unique_ptr<ToneStream> stream_;
+  bool resting_ = false;
   std::vector<std::int16_t> samples_;
   std::vector<float> buffer_;
 };

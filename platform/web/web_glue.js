@@ -43,20 +43,51 @@ mergeInto(LibraryManager.library, {
       page['connect'](null);
       return;
     }
+    function wake() {
+      if (Module['ternoWake']) Module['ternoWake']();
+    }
     page['connect']({
       keyDown: function (code, key, modifiers, repeat) {
         var encoder = new TextEncoder();
         var bytes = encoder.encode(String(code || '') + '\0' + String(key || '') + '\0');
         if (bytes.length > size) return false;  // no key of the game has such names
         HEAPU8.set(bytes, names);
-        return Module['_terno_web_key_down'](host, modifiers, repeat ? 1 : 0) !== 0;
+        var kept = Module['_terno_web_key_down'](host, modifiers, repeat ? 1 : 0) !== 0;
+        wake();
+        return kept;
       },
       pointerDown: function (x, y) {
         Module['_terno_web_pointer_down'](host, x, y);
+        wake();
       },
       hidden: function (hidden) {
         Module['_terno_web_page_hidden'](host, hidden ? 1 : 0);
+        wake();
       },
+      wake: wake,
+    });
+  },
+
+  // The host's wait: ends after `milliseconds`, or as soon as the page has something for the
+  // game (a key, a press, the page hidden or shown, a new size, a changed setting), which calls
+  // Module.ternoWake. A resumable import: the build lists it in ASYNCIFY_IMPORTS.
+  terno_web_wait__deps: ['$Asyncify'],
+  terno_web_wait: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var over = false;
+      var timer = 0;
+      function wake() {
+        if (over) return;
+        over = true;
+        clearTimeout(timer);
+        Module['ternoWake'] = null;
+        wakeUp();
+      }
+      timer = setTimeout(wake, milliseconds);
+      // The game goes on once the event that woke it is over.
+      Module['ternoWake'] = function () {
+        Promise.resolve().then(wake);
+      };
     });
   },
 
@@ -104,6 +135,8 @@ mergeInto(LibraryManager.library, {
       node.port.onmessage = function (event) {
         var samples = next(event.data);
         node.port.postMessage(samples, [samples.buffer]);
+        // Nothing to sound: the worklet plays silence without asking until the next tone.
+        if (Module['_terno_web_audio_may_rest'](output)) node.port.postMessage('rest');
       };
       return node;
     }
@@ -141,6 +174,12 @@ mergeInto(LibraryManager.library, {
     };
     window.addEventListener('keydown', audio.start, true);
     window.addEventListener('pointerdown', audio.start, true);
+  },
+
+  // A tone is coming: a resting worklet asks for its buffers again.
+  terno_web_audio_wake: function () {
+    var audio = Module['ternoAudio'];
+    if (audio && audio.node && audio.node.port) audio.node.port.postMessage('wake');
   },
 
   terno_web_audio_close: function () {

@@ -22,6 +22,7 @@ void terno_web_show_game(int soundOn, int speed, int inProgress, int secondsX, i
 void terno_web_host_ready(void* host, char* names, int size);
 void terno_web_announce(const char* words);
 void terno_web_screen_text(const char* text);
+void terno_web_wait(int milliseconds);
 
 // Called by the page (web_glue.js hands it the host).
 // The key's names are in the host's buffer (web_glue.js writes them).
@@ -45,15 +46,23 @@ constexpr const char* kCanvas = "#canvas";
 
 // The canvas is drawn at most this often: an animation's steps in between are never seen.
 constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
-// A wait looks at the page (its size, the chosen edition) at least this often.
+// A delay's sleeps are at most this long, so that the pacing of its late timers stays fine.
 constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
+// The page wakes the game for everything it has for it (a key, a press, a new size, a changed
+// setting, the page hidden or shown); a wait with nothing to show looks at the page at least
+// this often all the same.
+constexpr HostTime kLongestWait = std::chrono::seconds(1);
 // How often the page's settings are looked at while the game runs.
 constexpr HostTime kPageLook = std::chrono::milliseconds(100);
 // How often a hidden page looks whether it has been shown again (its timers are held back
 // to about once a second anyway).
 constexpr HostTime kHiddenLook = std::chrono::milliseconds(500);
-// How often the page between two runs looks for the key or click that starts the next.
-constexpr HostTime kNextRunLook = std::chrono::milliseconds(50);
+
+// Sleeps this long, or less when the page wakes the game.
+void sleepFor(HostTime wait) {
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  terno_web_wait(static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
+}
 
 }  // namespace
 
@@ -114,6 +123,8 @@ PageEdition WebHost::chosenEdition() const {
 
 void WebHost::startRun(PageEdition edition) {
   display_ = Display{};
+  // The last run may have ended ahead of the clock: this one begins by it.
+  backToClock();
   running_ = edition;
   choice_ = pageSetting(PageSetting::kChoice);
   inRun_ = true;
@@ -137,8 +148,8 @@ void WebHost::waitForNextRun() {
   while (readKey()) {
   }
   for (;;) {
-    sleepUntil(now() + kNextRunLook, true);
     if (readKey() || clicked_ || choiceChanged()) return;
+    sleepFor(kLongestWait);
   }
 }
 
@@ -174,8 +185,8 @@ void WebHost::readInput() {
   // The keys are queued as their events come, while the game sleeps; what is left to look at
   // is the page's settings and its choice of edition.
   // The page's settings change by the player's hand: a look every so often is soon enough.
-  if (now() - lastPageLook_ >= kPageLook) {
-    lastPageLook_ = now();
+  if (realNow() - lastPageLook_ >= kPageLook) {
+    lastPageLook_ = realNow();
     picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
     if (watcher_) watcher_();
   }
@@ -186,50 +197,61 @@ void WebHost::readInput() {
 }
 
 void WebHost::present() {
+  // By the clock: what the game changed ahead of it is shown only when the clock gets there.
   int width = 0;
   int height = 0;
   emscripten_get_canvas_element_size(kCanvas, &width, &height);
-  const std::optional<CanvasRect> rect = picture_.update(display_, now(), width, height);
+  const std::optional<CanvasRect> rect = picture_.update(display_, realNow(), width, height);
   if (!rect) return;
   terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
                  rect->width, rect->height);
-  lastDrawTime_ = now();
+  lastDrawTime_ = realNow();
 }
 
 void WebHost::presentWhileWaiting() {
-  if (now() - lastDrawTime_ >= kFrameInterval) present();
+  if (realNow() - lastDrawTime_ >= kFrameInterval) present();
 }
 
-void WebHost::waitForInput(HostTime deadline, bool) {
-  const HostTime left = deadline - now();
-  if (left <= HostTime{0}) return;
-  const auto milliseconds =
-      std::chrono::ceil<std::chrono::milliseconds>(std::min(left, kLongestSleep)).count();
-  emscripten_sleep(static_cast<unsigned>(std::max<long long>(1, milliseconds)));
+void WebHost::waitForInput(HostTime deadline, bool holding) {
+  // The page sleeps until the deadline, the blink's next edge or the next frame of a change,
+  // unless the page wakes it first; a change held back wakes nothing.
+  const HostTime current = realNow();
+  if (deadline <= current && !hidden_) return;
+  const HostTime wait = std::min(deadline - current, kLongestWait);
+  sleepFor(holding ? wait : untilPictureChanges(wait, current));
+}
+
+HostTime WebHost::untilPictureChanges(HostTime wait, HostTime current) const {
+  if (hidden_) return kHiddenLook;  // the clock stands still: nothing is due
+  const auto blink =
+      picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
+  if (blink) wait = std::min(wait, *blink - current);
+  if (display_.changed) wait = std::min(wait, lastDrawTime_ + kFrameInterval - current);
+  return wait;
 }
 
 void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
+  // A wait that a key ends runs ahead of the clock, as on the native hosts: the game's polling
+  // passes cost no wake of the page.
+  if (wakeOnKey) {
+    RealHost::sleepUntil(until, true);
+    return;
+  }
+  // A delay: the clock is first brought up to the game's time, with what the game changed
+  // ahead of it shown on time; then the delay's sleeps, paced so that their late timers add
+  // nothing on the whole.
+  if (now() > realNow()) RealHost::sleepUntil(now(), false);
   for (;;) {
-    if (inputEndsWait(wakeOnKey)) return;
-    HostTime current = now();
-    const bool due = current - lastDrawTime_ >= kFrameInterval;
-    if (due) present();
-    current = now();
-    const HostTime left = until - current;
-    HostTime sleep = pacer_.sleepFor(left);
+    if (inputEndsWait(false)) return;
+    if (realNow() - lastDrawTime_ >= kFrameInterval) present();
+    const HostTime current = realNow();
+    HostTime sleep = pacer_.sleepFor(until - current);
     if (sleep <= HostTime{0}) return;
-    sleep = std::min(sleep, kLongestSleep);
-    if (hidden_) sleep = kHiddenLook;  // the clock stands still: nothing is due
-    const auto blink =
-        picture_.steady() ? std::nullopt : CanvasPicture::nextBlinkChange(display_, current);
-    if (blink && !hidden_) {
-      sleep = std::min(sleep, *blink - current);
-    }
-    if (!due && display_.changed) sleep = std::min(sleep, lastDrawTime_ + kFrameInterval - current);
+    sleep = untilPictureChanges(std::min(sleep, kLongestSleep), current);
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(sleep).count();
     const HostTime planned = current + std::chrono::milliseconds(milliseconds);
-    emscripten_sleep(static_cast<unsigned>(std::max<long long>(1, milliseconds)));
-    pacer_.overran(now() - planned);
+    sleepFor(sleep);
+    pacer_.overran(realNow() - planned);
   }
 }
 

@@ -8,10 +8,14 @@
 // to Web Audio (web_audio_output.h).
 //
 // The game is blocking code and a page must never block, so the build makes the game's waits
-// resumable (Emscripten's Asyncify): sleepUntil sleeps with emscripten_sleep, the page runs
-// meanwhile — the keys come in, the sound is rendered, the canvas is shown — and the game goes
-// on where it stood. A wait draws the canvas when the display changed or a blink turned, at
-// most once a frame, and otherwise draws nothing; the page asks for no animation frames.
+// resumable (Emscripten's Asyncify): a wait sleeps in the page's own resumable wait, the page
+// runs meanwhile — the keys come in, the sound is rendered, the canvas is shown — and the game
+// goes on where it stood, at the wait's end or as soon as the page has something for it (a
+// key, a press, a new size, a changed setting). A wait that a key ends runs ahead of the
+// clock as on the native hosts (RealHost::sleepUntil), so the game's polling costs the page
+// no wake: it sleeps until the blink's next edge, a key or a tap. A wait draws the canvas when
+// the display changed or a blink turned, at most once a frame, and otherwise draws nothing;
+// the page asks for no animation frames.
 //
 // Between the game's runs the host carries the page's own states: a run starts in the edition
 // chosen on the page, a change of that choice ends it (HostShutdown with status 0), and after
@@ -104,11 +108,13 @@ class WebHost final : public RealHost {
 
  private:
   void readInput() override;
-  // The page's waits are sleepUntil's own, each giving the browser its turn; these two serve
-  // the shared waits of RealHost in the same way.
+  // The shared waits of RealHost: the canvas shown by the clock, and the page's own wait.
   void presentWhileWaiting() override;
   void waitForInput(HostTime deadline, bool holding) override;
   void present();
+  // `wait`, or less when the picture changes sooner (a blink's edge, the next frame of a
+  // change); a hidden page's look for being shown again.
+  HostTime untilPictureChanges(HostTime wait, HostTime current) const;
   HostTime realNow() override;
 
   Display display_;

@@ -550,6 +550,12 @@ async function graphicsEdition(page) {
   await sleep(300);  // the canvas takes its new size
   const before = await markedCells();
   const tapped = [1, 2, 3, 4].find((cell) => !before.includes(cell));
+  // X in the tapped cell and the computer's answer, counted as new against the cells marked
+  // before: a blinking cursor that two frames 600 ms apart both caught lit may stand among
+  // those, and is no new mark.
+  const tappedAndAnswered = (cells) =>
+    (cells.includes(tapped) && cells.filter((cell) => !before.includes(cell)).length >= 2) ||
+    `marks in cells ${cells} (before: ${before})`;
   const [cornerX, cornerY] = cellCorner(tapped);
   const tapAt = await pointOnPicture(page, cornerX + 67, cornerY - 17, 348);
   // The canvas must see each tap as a touch, and never as a mouse press besides.
@@ -566,9 +572,7 @@ async function graphicsEdition(page) {
   await page.touchscreen.tap(tapAt.x, tapAt.y);
   await waitFor(`X in cell ${tapped} after two taps, and the computer's answer`, 10000,
                 async () => {
-    const cells = await markedCells();
-    return (cells.length === before.length + 2 && cells.includes(tapped)) ||
-           `marks in cells ${cells}`;
+    return tappedAndAnswered(await markedCells());
   });
   const presses = await page.evaluate(() => window.ternoPresses);
   if (presses.touchstart !== 2 || presses.mousedown !== 0) {
@@ -581,10 +585,8 @@ async function graphicsEdition(page) {
     matchesScreen(readScreen('menus_escape.txt'), 2)(page));
   const returnItem = await onTextCell(page, 13, 30);  // "4 - Return to the Game"
   await page.touchscreen.tap(returnItem.x, returnItem.y);
-  await waitFor('the cube again after a tap on "Return to the Game"', 5000, async () => {
-    const cells = await markedCells();
-    return (cells.length === before.length + 2) || `marks in cells ${cells}`;
-  });
+  await waitFor('the cube again after a tap on "Return to the Game"', 5000, async () =>
+    tappedAndAnswered(await markedCells()));
   pass('the Esc button opens the escape menu and a tap on its item goes back to the game');
 
   // (6) The keys the game takes are kept from the browser (help, full screen, its menu); the
