@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game_options.h"
+#include "core/main_loop.h"
 #include "platform/headless/headless_host.h"
 #include "programs/game_session.h"
 #include "textscreen/text_edition_screen.h"
@@ -51,6 +52,15 @@ inline std::unique_ptr<GameSession> makeSession(HeadlessHost& host, const Variat
   session->console.seedRandom(static_cast<int>(seed % 30000));
   host.setVirtualTimeLimit(std::chrono::hours(24 * 365));
   return session;
+}
+
+// Plays the session's games until its key source throws ScriptFinished.
+inline void playUntilFinished(GameSession& session) {
+  try {
+    session.screen->enterGameScreen();
+    runMainLoop(session.context);
+  } catch (const ScriptFinished&) {
+  }
 }
 
 // Runs work(0) .. work(count - 1) on `threads` threads, each taking the next job left.

@@ -106,11 +106,7 @@ Tally playGames(const Variation& variation, ComputerLevel levelO, ComputerLevel 
     return self_play::keyTowardsCell(state, target);
   });
 
-  try {
-    session.screen->enterGameScreen();
-    runMainLoop(session.context);
-  } catch (const ScriptFinished&) {
-  }
+  computer_games::playUntilFinished(session);
   return tally;
 }
 

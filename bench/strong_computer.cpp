@@ -175,11 +175,7 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
     return self_play::keyTowardsCell(state, target);
   });
 
-  try {
-    session.screen->enterGameScreen();
-    runMainLoop(session.context);
-  } catch (const ScriptFinished&) {
-  }
+  computer_games::playUntilFinished(session);
   return tally;
 }
 
