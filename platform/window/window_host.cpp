@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/quiet_standard_error.h"
+#include "platform/shown_text.h"
 #include "platform/window/changed_rect.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/real_window_size.h"
@@ -43,23 +44,6 @@ WindowSize firstWindowSize() {
 
 std::string sdlError(const std::string& what) {
   return what + ": " + SDL_GetError();
-}
-
-// A display's name as it may be shown on a terminal: printable characters only, not too long.
-std::string shownName(const char* name) {
-  constexpr std::size_t kLongest = 64;
-  std::string shown;
-  for (const char* c = name; *c != '\0' && shown.size() < kLongest; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += *c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    }
-  }
-  return shown;
 }
 
 bool waylandReachable() {
@@ -96,9 +80,10 @@ std::string whyNoDisplay() {
   }
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (x11 != nullptr && *x11 != '\0') return "the display " + shownName(x11) + " did not answer";
+  if (x11 != nullptr && *x11 != '\0')
+    return "the display " + shownText(x11, 64) + " did not answer";
   if (wayland != nullptr && *wayland != '\0') {
-    return "the Wayland display " + shownName(wayland) + " did not answer";
+    return "the Wayland display " + shownText(wayland, 64) + " did not answer";
   }
   return "no display (DISPLAY is not set)";
 }
