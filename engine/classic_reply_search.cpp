@@ -90,7 +90,7 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
 
   const std::uint64_t positionKey = key();
   int ttMove = 0;
-  if (const SearchTable::Entry* entry = table_.probe(positionKey)) {
+  if (const std::optional<SearchTable::Entry> entry = table_.probe(positionKey)) {
     ttMove = entry->move;
     if (entry->depth >= depth) {
       const int value = entry->value;

@@ -70,7 +70,10 @@ void countSummaryLine(LineSummary& summary, int marks0, int marks1, CellBits fre
 
 }  // namespace
 
-GameSearch::GameSearch(int tableBits) : table_(tableBits) {}
+GameSearch::GameSearch(int tableBits)
+    : ownTable_(std::make_unique<SearchTable>(tableBits)), table_(*ownTable_) {}
+
+GameSearch::GameSearch(SearchTable& sharedTable) : table_(sharedTable) {}
 
 std::size_t GameSearch::tableBytes() const {
   return table_.bytes();
@@ -292,7 +295,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   const std::uint64_t positionKey = key(&symmetry);
   const int need = std::min(depth, plies_);
   int ttMove = 0;
-  if (const SearchTable::Entry* entry = table_.probe(positionKey)) {
+  if (const std::optional<SearchTable::Entry> entry = table_.probe(positionKey)) {
     if (entry->move != 0) ttMove = symmetricCell(inverseSymmetry(symmetry), entry->move);
     if (entry->depth >= need) {
       const int value = entry->value;

@@ -11,6 +11,7 @@
 // never by a clock, so the same position always gets the same answer.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/evaluation.h"
@@ -44,6 +45,9 @@ class GameSearch {
  public:
   // The table holds 2^tableBits entries of 16 bytes.
   explicit GameSearch(int tableBits);
+  // A search that files what it finds in a table it shares with other searches (which must
+  // outlive it): clearTable forgets that table for all of them.
+  explicit GameSearch(SearchTable& sharedTable);
 
   // The best play for the side to move, by deepening passes until the end of the game, the
   // depth limit or the budget; a pass cut short by the budget is thrown away. At least the
@@ -99,7 +103,8 @@ class GameSearch {
   static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
 
-  SearchTable table_;
+  std::unique_ptr<SearchTable> ownTable_;  // none when the table is shared
+  SearchTable& table_;
   std::array<CellBits, 2> marks_{};
   Side side_ = Side::X;
   int plies_ = 0;

@@ -25,11 +25,11 @@ SearchTable::SearchTable(int bits) {
   throw std::bad_alloc();
 }
 
-const SearchTable::Entry* SearchTable::probe(std::uint64_t key) const {
+std::optional<SearchTable::Entry> SearchTable::probe(std::uint64_t key) const {
   const Entry* bucket = &entries_[key & mask_ & ~std::uint64_t{1}];
-  if (bucket[0].generation == generation_ && bucket[0].key == key) return &bucket[0];
-  if (bucket[1].generation == generation_ && bucket[1].key == key) return &bucket[1];
-  return nullptr;
+  if (bucket[0].generation == generation_ && bucket[0].key == key) return bucket[0];
+  if (bucket[1].generation == generation_ && bucket[1].key == key) return bucket[1];
+  return std::nullopt;
 }
 
 void SearchTable::store(std::uint64_t key, int depth, int value, SearchBound bound, int move) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace terno {
 
@@ -45,7 +46,8 @@ class SearchTable {
   // where the memory is not there; without even those it throws std::bad_alloc.
   explicit SearchTable(int bits);
 
-  const Entry* probe(std::uint64_t key) const;
+  // A copy of the entry filed under the key, if there is one: nothing of the table is held.
+  std::optional<Entry> probe(std::uint64_t key) const;
   void store(std::uint64_t key, int depth, int value, SearchBound bound, int move);
   // Forgets every entry.
   void clear();

@@ -16,16 +16,16 @@ TEST(SearchTable, AClearForgetsEveryEntryThroughEveryGeneration) {
   SearchTable table(8);
   for (int clears = 0; clears < 600; ++clears) {
     const std::uint64_t key = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(clears + 1);
-    ASSERT_EQ(table.probe(key), nullptr) << "after " << clears << " clears";
+    ASSERT_FALSE(table.probe(key)) << "after " << clears << " clears";
     table.store(key, 5, -64, kLowerBound, 14);
-    const SearchTable::Entry* entry = table.probe(key);
-    ASSERT_NE(entry, nullptr);
+    const std::optional<SearchTable::Entry> entry = table.probe(key);
+    ASSERT_TRUE(entry);
     EXPECT_EQ(entry->value, -64);
     EXPECT_EQ(entry->depth, 5);
     EXPECT_EQ(entry->bound, kLowerBound);
     EXPECT_EQ(entry->move, 14);
     table.clear();
-    EXPECT_EQ(table.probe(key), nullptr) << "after " << clears + 1 << " clears";
+    EXPECT_FALSE(table.probe(key)) << "after " << clears + 1 << " clears";
   }
 }
 
@@ -38,9 +38,9 @@ TEST(SearchTable, TwoEntriesToABucketTheDeeperKept) {
   table.store(deep, 9, 1, kExactBound, 1);
   table.store(shallow, 2, 2, kExactBound, 2);
   table.store(later, 3, 3, kExactBound, 3);
-  ASSERT_NE(table.probe(deep), nullptr);
-  EXPECT_EQ(table.probe(shallow), nullptr);
-  ASSERT_NE(table.probe(later), nullptr);
+  ASSERT_TRUE(table.probe(deep));
+  EXPECT_FALSE(table.probe(shallow));
+  ASSERT_TRUE(table.probe(later));
   EXPECT_EQ(table.probe(later)->value, 3);
 }
 
@@ -51,7 +51,7 @@ TEST(SearchTable, TwoEntriesToABucketTheDeeperKept) {
   SearchTable table(26);
   table.store(1, 1, 1, kExactBound, 1);
   const bool smaller = table.bits() < 26 && table.bits() >= SearchTable::kLeastBits;
-  std::_Exit(smaller && table.probe(1) != nullptr ? 0 : 1);
+  std::_Exit(smaller && table.probe(1).has_value() ? 0 : 1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
