@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "engine/search_basics.h"
 #include "engine/search_position.h"
 
 namespace terno {
@@ -30,6 +31,31 @@ void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits sid
 LineSummary summarizeLines(CellBits marksX, CellBits marksO) {
   LineSummary summary;
   for (const CellBits line : lineMasks().lines) countLine(summary, line, marksX, marksO, 1);
+  return summary;
+}
+
+LineCounts countLines(CellBits marksX, CellBits marksO) {
+  LineCounts counts;
+  for (CellBits bits = marksX; bits != 0; bits &= bits - 1) {
+    counts.addMark(0, std::countr_zero(bits) + 1);
+  }
+  for (CellBits bits = marksO; bits != 0; bits &= bits - 1) {
+    counts.addMark(1, std::countr_zero(bits) + 1);
+  }
+  return counts;
+}
+
+LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty) {
+  const LineMasks& masks = lineMasks();
+  LineSummary summary;
+  for (int side = 0; side < 2; ++side) {
+    summary.singles[side] = bitCount(counts.singles(side));
+    for (std::uint64_t lines = counts.threats(side); lines != 0; lines &= lines - 1) {
+      const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
+      ++summary.threats[side][std::countr_zero(free) + 1];
+      summary.threatCells[side] |= free;
+    }
+  }
   return summary;
 }
 

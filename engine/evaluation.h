@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/cube_symmetry.h"
+#include "engine/search_position.h"
 #include "model/side.h"
 
 namespace terno {
@@ -28,6 +29,7 @@ struct LineSummary {
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};  // lines a cell completes
   std::array<CellBits, 2> threatCells{};
   std::array<int, 2> singles{};  // open lines with one mark
+  friend bool operator==(const LineSummary&, const LineSummary&) = default;
 };
 
 // Adds (sign 1) or takes away (-1) what one line gives the summary: an open line of the side
@@ -49,6 +51,39 @@ inline void countOpenLine(LineSummary& summary, int side, CellBits free, int sig
 }
 
 LineSummary summarizeLines(CellBits marksX, CellBits marksO);
+
+// The marks of each side on every line, as two bits a line spread over two words: bit
+// (line - 1) of low[side] and of high[side] (by sideIndex) are the low and the high bit of the
+// side's count. A mark changes the counts of the lines through its cell with a few operations
+// on the words, and the sets of lines the estimate and the search ask for (open lines, lines
+// with one mark, threats) are a few more.
+struct LineCounts {
+  std::array<std::uint64_t, 2> low{};
+  std::array<std::uint64_t, 2> high{};
+
+  // The side (by sideIndex) marks the empty cell.
+  void addMark(int side, int cell) {
+    const std::uint64_t through = lineMasks().through[cell];
+    high[side] |= low[side] & through;
+    low[side] ^= through;
+  }
+  // The lines with marks of the side.
+  std::uint64_t marked(int side) const { return low[side] | high[side]; }
+  // The lines the side can still complete: none of the other side's marks, a cell free.
+  std::uint64_t openTo(int side) const {
+    return kAllLineBits & ~marked(1 - side) & ~(low[side] & high[side]);
+  }
+  // Open lines with one mark of the side, and with two (threats).
+  std::uint64_t singles(int side) const { return low[side] & ~high[side] & ~marked(1 - side); }
+  std::uint64_t threats(int side) const { return high[side] & ~low[side] & ~marked(1 - side); }
+
+  static constexpr std::uint64_t kAllLineBits = (std::uint64_t{1} << kLineCount) - 1;
+};
+
+LineCounts countLines(CellBits marksX, CellBits marksO);
+
+// The estimate's summary of the lines so counted; `empty` the empty cells.
+LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty);
 
 // The summary after the side marks the empty cell; marksX and marksO are the marks before.
 void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, int cell);

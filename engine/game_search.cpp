@@ -51,23 +51,6 @@ const Zobrist& zobrist() {
   return kZobrist;
 }
 
-// What a line gives the promise of a play of each of its free cells for a side, by the marks
-// the side and the other hold on it (see playPromises): completing it, spoiling it, making a
-// threat on it, hindering it, or keeping it open.
-constexpr std::array<std::array<int, 3>, 3> kPromiseOfLine = {{
-    {8, 16, 2048},     // none of the side's marks: open, hinders, spoils
-    {64 + 8, 0, 0},    // one: a threat on an open line
-    {4096 + 8, 0, 0},  // two: completes it
-}};
-
-// Adds (sign 1) or takes away (-1) what one line, holding `own` and `other` marks of the two
-// sides (by sideIndex 0 and 1) with the free cells `free`, gives the estimate's summary (as
-// summarizeLines counts it).
-void countSummaryLine(LineSummary& summary, int marks0, int marks1, CellBits free, int sign) {
-  if ((marks0 != 0 && marks1 != 0) || free == 0 || marks0 + marks1 == 0) return;
-  countOpenLine(summary, marks0 != 0 ? 0 : 1, free, sign);
-}
-
 }  // namespace
 
 GameSearch::GameSearch(int tableBits)
@@ -84,23 +67,6 @@ void GameSearch::clearTable() {
   history_ = {};
 }
 
-void GameSearch::countLine(LineState& state, int line, CellBits free, int sign) {
-  if (free == 0) return;
-  const auto& marks = state.marksOnLine[line];
-  countSummaryLine(state.summary, marks[0], marks[1], free, sign);
-  for (int side = 0; side < 2; ++side) {
-    const int other = marks[1 - side];
-    if (other == 0) state.open[side] += sign;
-    // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
-    const auto worth = static_cast<std::uint16_t>(sign * kPromiseOfLine[marks[side]][other]);
-    if (worth == 0) continue;
-    for (CellBits cells = free; cells != 0; cells &= cells - 1) {
-      auto& promise = state.promises[side][std::countr_zero(cells) + 1];
-      promise = static_cast<std::uint16_t>(promise + worth);
-    }
-  }
-}
-
 void GameSearch::setUp(const SearchPosition& position) {
   marks_ = position.marks;
   side_ = position.sideToMove;
@@ -114,35 +80,18 @@ void GameSearch::setUp(const SearchPosition& position) {
       for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= z.marks[side][cell][s];
     }
   }
-  lines_ = LineState{};
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
-  const LineMasks& masks = lineMasks();
-  for (int line = 0; line < kLineCount; ++line) {
-    for (int side = 0; side < 2; ++side) {
-      lines_.marksOnLine[line][side] =
-          static_cast<std::uint8_t>(std::popcount(masks.lines[line] & marks_[side]));
-    }
-    countLine(lines_, line, masks.lines[line] & empty, 1);
-  }
+  lines_ = countLines(marks_[0], marks_[1]);
 }
 
 void GameSearch::play(int cell) {
   const int mover = sideIndex(side_);
   saved_[markCount_] = lines_;
-  const LineMasks& masks = lineMasks();
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
-  for (int k = 0; k < masks.pairCount[cell]; ++k) {
-    const int line = masks.pairLines[cell][k] - 1;
-    const CellBits free = masks.lines[line] & empty;
-    countLine(lines_, line, free, -1);
-    ++lines_.marksOnLine[line][mover];
-    countLine(lines_, line, free & ~cellBit(cell), 1);
-  }
+  lines_.addMark(mover, cell);
   const auto& numbers = zobrist().marks[mover][cell];
   ++markCount_;
   const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
   for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
-  marks_[sideIndex(side_)] |= cellBit(cell);
+  marks_[mover] |= cellBit(cell);
   side_ = opponentOf(side_);
   --plies_;
 }
@@ -158,28 +107,57 @@ void GameSearch::undo(int cell) {
   lines_ = saved_[markCount_];
 }
 
-LineSummary GameSearch::summaryAfter(int cell) const {
-  const int mover = sideIndex(side_);
-  LineSummary summary = lines_.summary;
+int GameSearch::completedBy(int cell) const {
+  return bitCount(lines_.threats(sideIndex(side_)) & lineMasks().through[cell]);
+}
+
+std::array<int, kCellCount + 1> GameSearch::promisesFor(int side) const {
+  // What a line gives each of its free cells, by the marks the side and the other hold on it:
+  // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
+  const int other = 1 - side;
+  const std::uint64_t freeOfMine = ~lines_.marked(side);
+  const std::uint64_t freeOfTheirs = ~lines_.marked(other);
+  const struct {
+    std::uint64_t lines;
+    int worth;
+  } kinds[] = {
+      {freeOfMine & freeOfTheirs & LineCounts::kAllLineBits, 8},
+      {freeOfMine & lines_.low[other] & ~lines_.high[other], 16},
+      {freeOfMine & lines_.high[other] & ~lines_.low[other], 2048},
+      {lines_.singles(side), 64 + 8},
+      {lines_.threats(side), 4096 + 8},
+  };
   const LineMasks& masks = lineMasks();
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
-  for (int k = 0; k < masks.pairCount[cell]; ++k) {
-    const int line = masks.pairLines[cell][k] - 1;
-    const CellBits free = masks.lines[line] & empty;
-    std::array<std::uint8_t, 2> marks = lines_.marksOnLine[line];
-    countSummaryLine(summary, marks[0], marks[1], free, -1);
-    ++marks[mover];
-    countSummaryLine(summary, marks[0], marks[1], free & ~cellBit(cell), 1);
+  const CellBits free = empty();
+  std::array<int, kCellCount + 1> promises{};
+  for (const auto& kind : kinds) {
+    for (std::uint64_t lines = kind.lines; lines != 0; lines &= lines - 1) {
+      for (CellBits cells = masks.lines[std::countr_zero(lines)] & free; cells != 0;
+           cells &= cells - 1) {
+        promises[std::countr_zero(cells) + 1] += kind.worth;
+      }
+    }
   }
-  return summary;
+  return promises;
+}
+
+int GameSearch::lastPlay(const LineCounts& lines, int side, CellBits empty) {
+  const LineMasks& masks = lineMasks();
+  std::array<std::uint8_t, kCellCount + 1> completed{};
+  int most = 0;
+  for (std::uint64_t threats = lines.threats(side); threats != 0; threats &= threats - 1) {
+    const int cell = std::countr_zero(masks.lines[std::countr_zero(threats)] & empty) + 1;
+    most = std::max<int>(most, ++completed[cell]);
+  }
+  return kValuePerLine * most;
 }
 
 // The last two plays, exactly: the other side's best cell does not depend on where the side to
 // move plays, except that it cannot be the same cell.
-int GameSearch::lastTwoPlays() const {
-  const auto& mine = lines_.summary.threats[sideIndex(side_)];
-  const auto& theirs = lines_.summary.threats[sideIndex(opponentOf(side_))];
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
+int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) {
+  const LineSummary summary = summaryOfCounts(lines, empty);
+  const auto& mine = summary.threats[side];
+  const auto& theirs = summary.threats[1 - side];
   int first = -1;
   int second = -1;
   for (CellBits e = empty; e != 0; e &= e - 1) {
@@ -223,11 +201,9 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 
 int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
-  const auto& promises = lines_.promises[mover];
-  const CellBits empty =
-      kAllCells & ~(marks_[0] | marks_[1]) & ~(skipped != 0 ? cellBit(skipped) : 0);
+  const std::array<int, kCellCount + 1> promises = promisesFor(mover);
   int count = 0;
-  for (CellBits e = empty; e != 0; e &= e - 1) {
+  for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const std::int64_t score =
         (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
@@ -256,26 +232,21 @@ int GameSearch::orderMoves(int* moves, int skipped) const {
 int GameSearch::search(int depth, int alpha, int beta) {
   if (plies_ == 0) return 0;
   const int mover = sideIndex(side_);
-  const LineSummary& summary = lines_.summary;
   // The last plays are worked out in full: a look at every cell, or two for the last two.
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
-    int most = 0;
-    for (CellBits e = summary.threatCells[mover]; e != 0; e &= e - 1) {
-      most = std::max<int>(most, summary.threats[mover][std::countr_zero(e) + 1]);
-    }
-    return kValuePerLine * most;
+    return lastPlay(lines_, mover, empty());
   }
   if (plies_ == 2) {
     effort_ += 2;
     ++positions_;
-    return lastTwoPlays();
+    return lastTwoPlays(lines_, mover, empty());
   }
   if (depth <= 0) {
     ++effort_;
     ++positions_;
-    return evaluateSummary(summary, side_, plies_);
+    return evaluateSummary(summaryOfCounts(lines_, empty()), side_, plies_);
   }
 
   effort_ += kSearchedPositionCost;
@@ -286,8 +257,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
   }
 
   // Neither side can score more than the lines still open to it.
-  const int openMine = lines_.open[mover];
-  const int openTheirs = lines_.open[1 - mover];
+  const int openMine = bitCount(lines_.openTo(mover));
+  const int openTheirs = bitCount(lines_.openTo(1 - mover));
   if (openMine * kValuePerLine <= alpha) return openMine * kValuePerLine;
   if (-openTheirs * kValuePerLine >= beta) return -openTheirs * kValuePerLine;
 
@@ -304,8 +275,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
       if (entry->bound == kUpperBound && value <= alpha) return value;
     }
   }
-  const CellBits empty = kAllCells & ~(marks_[0] | marks_[1]);
-  if (ttMove != 0 && (empty & cellBit(ttMove)) == 0) ttMove = 0;
+  const CellBits free = empty();
+  if (ttMove != 0 && (free & cellBit(ttMove)) == 0) ttMove = 0;
 
   // The table's play is tried before the others are scored: it often ends the search here.
   // The others are then taken best first, one at a time, as far as the search goes.
@@ -316,9 +287,11 @@ int GameSearch::search(int depth, int alpha, int beta) {
   const int alphaAtStart = alpha;
   int best = -kInfinity;
   int bestMove = 0;
-  // The last ply before the estimates: they need no table, so the plays are not made, and
-  // each child's lines are summed up from this position's.
+  // The last ply before the estimates, and the ply before the last two: their children need
+  // no table, so the plays are not made, and each child's lines are counted from this
+  // position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
+  const bool lastTwoNext = plies_ == 3;
   for (int i = 0;; ++i) {
     int cell = 0;
     if (i == 0 && !scored) {
@@ -332,30 +305,43 @@ int GameSearch::search(int depth, int alpha, int beta) {
       cell = takeBest(keys.data(), i, count);
     }
     if (i == 0) bestMove = cell;
-    const int gain = kValuePerLine * summary.threats[mover][cell];
-    if (leavesNext) {
-      ++effort_;
-      ++positions_;
-      const int value = gain - evaluateSummary(summaryAfter(cell), opponentOf(side_), plies_ - 1);
-      if (value > best) {
-        best = value;
-        bestMove = cell;
-        if (value >= beta) break;
-      }
-      continue;
-    }
-    play(cell);
+    const int gain = kValuePerLine * completedBy(cell);
     int value = 0;
-    if (i == 0) {
-      value = gain - search(depth - 1, gain - beta, gain - alpha);
-    } else {
-      value = gain - search(depth - 1, gain - alpha - 1, gain - alpha);
-      if (!aborted_ && value > alpha && value < beta) {
-        value = gain - search(depth - 1, gain - beta, gain - alpha);
+    if (leavesNext || lastTwoNext) {
+      LineCounts after = lines_;
+      after.addMark(mover, cell);
+      const CellBits freeAfter = free & ~cellBit(cell);
+      if (leavesNext) {
+        ++effort_;
+        ++positions_;
+        value = gain - evaluateSummary(summaryOfCounts(after, freeAfter), opponentOf(side_),
+                                       plies_ - 1);
+        if (value > best) {
+          best = value;
+          bestMove = cell;
+          if (value >= beta) break;
+        }
+        continue;
       }
+      // The last two plays do not depend on the window: a search again for the value costs
+      // the same and gives the same.
+      value = gain - lastTwoPlays(after, 1 - mover, freeAfter);
+      const int looks = i > 0 && value > alpha && value < beta ? 2 : 1;
+      effort_ += 2 * looks;
+      positions_ += looks;
+    } else {
+      play(cell);
+      if (i == 0) {
+        value = gain - search(depth - 1, gain - beta, gain - alpha);
+      } else {
+        value = gain - search(depth - 1, gain - alpha - 1, gain - alpha);
+        if (!aborted_ && value > alpha && value < beta) {
+          value = gain - search(depth - 1, gain - beta, gain - alpha);
+        }
+      }
+      undo(cell);
+      if (aborted_) return 0;
     }
-    undo(cell);
-    if (aborted_) return 0;
     if (value > best) {
       best = value;
       bestMove = cell;

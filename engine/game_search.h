@@ -72,24 +72,18 @@ class GameSearch {
   void clearTable();
 
  private:
-  // What play and undo keep of the lines, so that no node rescans them: the marks of each side
-  // on every line, the lines still open to each side, the estimate's summary of the lines and
-  // the promise of a play of each empty cell for each side (as playPromises gives it).
-  struct LineState {
-    std::array<std::array<std::uint8_t, 2>, kLineCount> marksOnLine{};
-    std::array<int, 2> open{};
-    LineSummary summary;
-    std::array<std::array<std::uint16_t, kCellCount + 1>, 2> promises{};
-  };
-  // Adds (sign 1) or takes away (-1) what the line, with the free cells `free`, gives the state.
-  static void countLine(LineState& state, int line, CellBits free, int sign);
-
   void setUp(const SearchPosition& position);
   void play(int cell);
   void undo(int cell);
-  // The estimate's summary after the side to move plays the empty cell, without playing it.
-  LineSummary summaryAfter(int cell) const;
-  int lastTwoPlays() const;
+  CellBits empty() const { return kAllCells & ~(marks_[0] | marks_[1]); }
+  // The lines a play of the empty cell completes for the side to move.
+  int completedBy(int cell) const;
+  // The promise of a play of each empty cell for the side (by sideIndex), as playPromises
+  // gives it.
+  std::array<int, kCellCount + 1> promisesFor(int side) const;
+  // The value of the last play, and of the last two, for the side (by sideIndex) to make them.
+  static int lastPlay(const LineCounts& lines, int side, CellBits empty);
+  static int lastTwoPlays(const LineCounts& lines, int side, CellBits empty);
   std::uint64_t key(int* symmetry) const;
   int search(int depth, int alpha, int beta);
   // A pass over the root's plays; every play that comes within `margin` of the best is kept
@@ -109,8 +103,8 @@ class GameSearch {
   Side side_ = Side::X;
   int plies_ = 0;
   int markCount_ = 0;
-  LineState lines_;
-  std::array<LineState, kCellCount + 1> saved_{};  // as they stood, by the marks on the board
+  LineCounts lines_;
+  std::array<LineCounts, kCellCount + 1> saved_{};  // as they stood, by the marks on the board
   std::array<std::uint64_t, 48> hashes_{};
   std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
   std::uint64_t effort_ = 0;

@@ -2,6 +2,7 @@
 // What the strong computer's two searches share: the bound of their values, the cost of a
 // position searched further, the hash mixer and the ordering of the plays to try.
 
+#include <bit>
 #include <cstdint>
 
 namespace terno {
@@ -18,6 +19,19 @@ constexpr std::uint64_t mixedBits(std::uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
+}
+
+// The number of bits set. Where the processor is not known to count them in one instruction,
+// the library's count is a call: this adds the bits up in the word itself.
+constexpr int bitCount(std::uint64_t bits) {
+#if defined(__POPCNT__) || defined(__ARM_NEON) || defined(__wasm__)
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 // Puts the cell with its score into the first `count` plays, kept sorted highest first (an

@@ -9,6 +9,7 @@
 // other side will: lines already completed are behind both sides and change nothing.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/cube_symmetry.h"
@@ -31,6 +32,8 @@ struct LineMasks {
   std::array<std::array<CellBits, 13>, kCellCount + 1> pairs{};
   std::array<std::array<int, 13>, kCellCount + 1> pairLines{};
   std::array<int, kCellCount + 1> pairCount{};
+  // The lines through each cell as a set of line numbers, bit (line - 1).
+  std::array<std::uint64_t, kCellCount + 1> through{};
 };
 
 constexpr LineMasks buildLineMasks() {
@@ -41,6 +44,7 @@ constexpr LineMasks buildLineMasks() {
     for (const int cell : cells) {
       masks.pairLines[cell][masks.pairCount[cell]] = line;
       masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
+      masks.through[cell] |= std::uint64_t{1} << (line - 1);
     }
   }
   return masks;
