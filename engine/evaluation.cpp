@@ -71,38 +71,70 @@ void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, 
   }
 }
 
-int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
-  // The sides by their indices in the summary.
-  const int mover = sideIndex(toMove);
-  // The threats are read, never changed: only the cells taken leave threatCells.
-  const auto& threats = summary.threats;
-  CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
-  std::array<int, 2> scored{};
-  if (threatCells == 0) {
-    return kSingleLineValue * (summary.singles[mover] - summary.singles[1 - mover]);
-  }
-  int side = mover;
-  int plays = pliesLeft;
-  for (; plays > 0 && threatCells != 0; --plays, side = 1 - side) {
-    int bestCell = 0;
-    int bestWorth = 0;
-    for (CellBits cells = threatCells; cells != 0; cells &= cells - 1) {
-      const int cell = std::countr_zero(cells) + 1;
-      // Completing and spoiling count alike; completing goes first among equals.
-      const int worth =
-          2 * (threats[side][cell] + threats[1 - side][cell]) + (threats[side][cell] != 0);
-      if (worth > bestWorth) {
-        bestWorth = worth;
-        bestCell = cell;
-      }
-    }
-    scored[side] += threats[side][bestCell];
-    threatCells &= ~cellBit(bestCell);
-  }
+namespace {
 
-  const int other = 1 - mover;
-  return kValuePerLine * (scored[mover] - scored[other]) +
-         kSingleLineValue * (summary.singles[mover] - summary.singles[other]);
+// The threats played out, each side in turn from the mover taking the cell that completes or
+// spoils the most lines, with the plays left: what the mover scores so, less what the other
+// side does. `threats` by sideIndex and cell, `cells` the threats' free cells.
+int threatsPlayedOut(const std::array<std::array<std::uint8_t, kCellCount + 1>, 2>& threats,
+                     CellBits cells, int mover, int pliesLeft) {
+  // The cells in their order, with the lines each completes for either side and what taking
+  // it is worth to either side: completing and spoiling count alike, completing goes first
+  // among equals.
+  std::array<std::array<std::uint8_t, kCellCount>, 2> lines;
+  std::array<std::array<std::uint8_t, kCellCount>, 2> worth;
+  int count = 0;
+  for (; cells != 0; cells &= cells - 1, ++count) {
+    const int cell = std::countr_zero(cells) + 1;
+    const int both = 2 * (threats[0][cell] + threats[1][cell]);
+    for (int side = 0; side < 2; ++side) {
+      lines[side][count] = threats[side][cell];
+      worth[side][count] = static_cast<std::uint8_t>(both + (threats[side][cell] != 0));
+    }
+  }
+  std::array<int, 2> scored{};
+  std::uint32_t left = (std::uint32_t{1} << count) - 1;
+  int side = mover;
+  for (int plays = pliesLeft; plays > 0 && left != 0; --plays, side = 1 - side) {
+    const auto& worthToSide = worth[side];
+    int best = std::countr_zero(left);
+    for (std::uint32_t l = left & (left - 1); l != 0; l &= l - 1) {
+      const int k = std::countr_zero(l);
+      if (worthToSide[k] > worthToSide[best]) best = k;
+    }
+    scored[side] += lines[side][best];
+    left &= ~(std::uint32_t{1} << best);
+  }
+  return kValuePerLine * (scored[mover] - scored[1 - mover]);
+}
+
+}  // namespace
+
+int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
+  const int mover = sideIndex(toMove);
+  const int singles = kSingleLineValue * (summary.singles[mover] - summary.singles[1 - mover]);
+  const CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
+  if (threatCells == 0) return singles;
+  return singles + threatsPlayedOut(summary.threats, threatCells, mover, pliesLeft);
+}
+
+int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pliesLeft) {
+  const int mover = sideIndex(toMove);
+  const int singles =
+      kSingleLineValue * (bitCount(counts.singles(mover)) - bitCount(counts.singles(1 - mover)));
+  const std::array<std::uint64_t, 2> threatLines = {counts.threats(0), counts.threats(1)};
+  if ((threatLines[0] | threatLines[1]) == 0) return singles;
+  const LineMasks& masks = lineMasks();
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
+  CellBits cells = 0;
+  for (int side = 0; side < 2; ++side) {
+    for (std::uint64_t lines = threatLines[side]; lines != 0; lines &= lines - 1) {
+      const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
+      ++threats[side][std::countr_zero(free) + 1];
+      cells |= free;
+    }
+  }
+  return singles + threatsPlayedOut(threats, cells, mover, pliesLeft);
 }
 
 int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft) {

@@ -91,6 +91,9 @@ void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, 
 // The estimate for the side toMove, which is to move with pliesLeft > 0 plays left.
 int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft);
 
+// The same from the lines so counted, `empty` the empty cells.
+int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pliesLeft);
+
 // The same from the marks, by sideIndex.
 int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 #include "engine/search_basics.h"
 
@@ -214,11 +215,18 @@ int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
 }
 
 int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
-  int best = first;
-  for (int k = first + 1; k < count; ++k) {
-    if (keys[k] > keys[best]) best = k;
+  // Most searches end after a play or two; one that goes on past them tries the rest in turn,
+  // sorted at once. The keys all differ, so the order is the same either way.
+  constexpr int kPicksBeforeSorting = 3;
+  if (first == kPicksBeforeSorting) {
+    std::sort(keys + first, keys + count, std::greater<>());
+  } else if (first < kPicksBeforeSorting) {
+    int best = first;
+    for (int k = first + 1; k < count; ++k) {
+      if (keys[k] > keys[best]) best = k;
+    }
+    std::swap(keys[first], keys[best]);
   }
-  std::swap(keys[first], keys[best]);
   return 31 - static_cast<int>(keys[first] & 31);
 }
 
@@ -246,7 +254,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (depth <= 0) {
     ++effort_;
     ++positions_;
-    return evaluateSummary(summaryOfCounts(lines_, empty()), side_, plies_);
+    return evaluateCounts(lines_, empty(), side_, plies_);
   }
 
   effort_ += kSearchedPositionCost;
@@ -314,8 +322,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
       if (leavesNext) {
         ++effort_;
         ++positions_;
-        value = gain - evaluateSummary(summaryOfCounts(after, freeAfter), opponentOf(side_),
-                                       plies_ - 1);
+        value = gain - evaluateCounts(after, freeAfter, opponentOf(side_), plies_ - 1);
         if (value > best) {
           best = value;
           bestMove = cell;
