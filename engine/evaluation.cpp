@@ -74,38 +74,34 @@ void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, 
 namespace {
 
 // The threats played out, each side in turn from the mover taking the cell that completes or
-// spoils the most lines, with the plays left: what the mover scores so, less what the other
-// side does. `threats` by sideIndex and cell, `cells` the threats' free cells.
+// spoils the most lines (completing first among equals, then the lowest cell), with the plays
+// left: what the mover scores so, less what the other side does. `threats` by sideIndex and
+// cell, `cells` the free cells of each side's threats.
 int threatsPlayedOut(const std::array<std::array<std::uint8_t, kCellCount + 1>, 2>& threats,
-                     CellBits cells, int mover, int pliesLeft) {
-  // The cells in their order, with the lines each completes for either side and what taking
-  // it is worth to either side: completing and spoiling count alike, completing goes first
-  // among equals.
-  std::array<std::array<std::uint8_t, kCellCount>, 2> lines;
-  std::array<std::array<std::uint8_t, kCellCount>, 2> worth;
-  int count = 0;
-  for (; cells != 0; cells &= cells - 1, ++count) {
-    const int cell = std::countr_zero(cells) + 1;
-    const int both = 2 * (threats[0][cell] + threats[1][cell]);
-    for (int side = 0; side < 2; ++side) {
-      lines[side][count] = threats[side][cell];
-      worth[side][count] = static_cast<std::uint8_t>(both + (threats[side][cell] != 0));
-    }
+                     const std::array<CellBits, 2>& cells, int mover, int pliesLeft) {
+  // The cells by the lines they complete or spoil (at most the 13 through the centre).
+  std::array<CellBits, 14> byLines{};
+  CellBits left = cells[0] | cells[1];
+  int most = 0;
+  for (CellBits c = left; c != 0; c &= c - 1) {
+    const int cell = std::countr_zero(c) + 1;
+    const int lines = threats[0][cell] + threats[1][cell];
+    byLines[lines] |= cellBit(cell);
+    most = std::max(most, lines);
   }
-  std::array<int, 2> scored{};
-  std::uint32_t left = (std::uint32_t{1} << count) - 1;
+  int lead = 0;
   int side = mover;
   for (int plays = pliesLeft; plays > 0 && left != 0; --plays, side = 1 - side) {
-    const auto& worthToSide = worth[side];
-    int best = std::countr_zero(left);
-    for (std::uint32_t l = left & (left - 1); l != 0; l &= l - 1) {
-      const int k = std::countr_zero(l);
-      if (worthToSide[k] > worthToSide[best]) best = k;
-    }
-    scored[side] += lines[side][best];
-    left &= ~(std::uint32_t{1} << best);
+    while ((byLines[most] & left) == 0) --most;
+    const CellBits best = byLines[most] & left;
+    const CellBits completing = best & cells[side];
+    const CellBits among = completing != 0 ? completing : best;
+    const CellBits taken = among & (~among + 1);
+    const int lines = threats[side][std::countr_zero(taken) + 1];
+    lead += side == mover ? lines : -lines;
+    left &= ~taken;
   }
-  return kValuePerLine * (scored[mover] - scored[1 - mover]);
+  return kValuePerLine * lead;
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
   const int singles = kSingleLineValue * (summary.singles[mover] - summary.singles[1 - mover]);
   const CellBits threatCells = summary.threatCells[0] | summary.threatCells[1];
   if (threatCells == 0) return singles;
-  return singles + threatsPlayedOut(summary.threats, threatCells, mover, pliesLeft);
+  return singles + threatsPlayedOut(summary.threats, summary.threatCells, mover, pliesLeft);
 }
 
 int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pliesLeft) {
@@ -126,12 +122,12 @@ int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pl
   if ((threatLines[0] | threatLines[1]) == 0) return singles;
   const LineMasks& masks = lineMasks();
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
-  CellBits cells = 0;
+  std::array<CellBits, 2> cells{};
   for (int side = 0; side < 2; ++side) {
     for (std::uint64_t lines = threatLines[side]; lines != 0; lines &= lines - 1) {
       const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
       ++threats[side][std::countr_zero(free) + 1];
-      cells |= free;
+      cells[side] |= free;
     }
   }
   return singles + threatsPlayedOut(threats, cells, mover, pliesLeft);
