@@ -120,14 +120,38 @@ int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pl
       kSingleLineValue * (bitCount(counts.singles(mover)) - bitCount(counts.singles(1 - mover)));
   const std::array<std::uint64_t, 2> threatLines = {counts.threats(0), counts.threats(1)};
   if ((threatLines[0] | threatLines[1]) == 0) return singles;
+  // Each side's threats' free cells, and those where two or more of its threats meet.
   const LineMasks& masks = lineMasks();
-  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
   std::array<CellBits, 2> cells{};
+  CellBits meet = 0;
   for (int side = 0; side < 2; ++side) {
     for (std::uint64_t lines = threatLines[side]; lines != 0; lines &= lines - 1) {
       const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
-      ++threats[side][std::countr_zero(free) + 1];
+      meet |= cells[side] & free;
       cells[side] |= free;
+    }
+  }
+  if (meet == 0) {
+    // Each cell completes one line of a side at most: a cell of both sides' threats goes
+    // before the others, and of those a side takes the ones that complete its own lines first.
+    const CellBits both = cells[0] & cells[1];
+    CellBits left = cells[0] | cells[1];
+    int lead = 0;
+    int side = mover;
+    for (int plays = pliesLeft; plays > 0 && left != 0; --plays, side = 1 - side) {
+      const CellBits best = (both & left) != 0 ? both & left : left;
+      const CellBits completing = best & cells[side];
+      const CellBits among = completing != 0 ? completing : best;
+      const CellBits taken = among & (~among + 1);
+      if (completing != 0) lead += side == mover ? 1 : -1;
+      left &= ~taken;
+    }
+    return singles + kValuePerLine * lead;
+  }
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
+  for (int side = 0; side < 2; ++side) {
+    for (std::uint64_t lines = threatLines[side]; lines != 0; lines &= lines - 1) {
+      ++threats[side][std::countr_zero(masks.lines[std::countr_zero(lines)] & empty) + 1];
     }
   }
   return singles + threatsPlayedOut(threats, cells, mover, pliesLeft);

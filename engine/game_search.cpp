@@ -128,16 +128,20 @@ std::array<int, kCellCount + 1> GameSearch::promisesFor(int side) const {
       {lines_.singles(side), 64 + 8},
       {lines_.threats(side), 4096 + 8},
   };
-  const LineMasks& masks = lineMasks();
-  const CellBits free = empty();
-  std::array<int, kCellCount + 1> promises{};
+  // Each line's worth, then each empty cell's sum over its lines.
+  std::array<std::uint16_t, kLineCount + 1> worth{};
   for (const auto& kind : kinds) {
     for (std::uint64_t lines = kind.lines; lines != 0; lines &= lines - 1) {
-      for (CellBits cells = masks.lines[std::countr_zero(lines)] & free; cells != 0;
-           cells &= cells - 1) {
-        promises[std::countr_zero(cells) + 1] += kind.worth;
-      }
+      worth[std::countr_zero(lines) + 1] = static_cast<std::uint16_t>(kind.worth);
     }
+  }
+  const LineMasks& masks = lineMasks();
+  std::array<int, kCellCount + 1> promises{};
+  for (CellBits cells = empty(); cells != 0; cells &= cells - 1) {
+    const int cell = std::countr_zero(cells) + 1;
+    int sum = 0;
+    for (int k = 0; k < masks.pairCount[cell]; ++k) sum += worth[masks.pairLines[cell][k]];
+    promises[cell] = sum;
   }
   return promises;
 }
@@ -159,35 +163,52 @@ int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) 
   const LineSummary summary = summaryOfCounts(lines, empty);
   const auto& mine = summary.threats[side];
   const auto& theirs = summary.threats[1 - side];
+  const CellBits threatened = summary.threatCells[0] | summary.threatCells[1];
+  // The other side's two best cells; a cell of no threats stands for all the others.
+  const CellBits others = empty & ~threatened;
   int first = -1;
   int second = -1;
-  for (CellBits e = empty; e != 0; e &= e - 1) {
-    const int lines = theirs[std::countr_zero(e) + 1];
+  const auto rank = [&](int lines) {
     if (lines > first) {
       second = first;
       first = lines;
     } else if (lines > second) {
       second = lines;
     }
-  }
+  };
+  for (CellBits e = empty & threatened; e != 0; e &= e - 1) rank(theirs[std::countr_zero(e) + 1]);
+  if (others != 0) rank(0);
+  if ((others & (others - 1)) != 0) rank(0);
   int best = -kInfinity;
-  for (CellBits e = empty; e != 0; e &= e - 1) {
+  const auto value = [&](int own, int theirsThere) {
+    const int reply = theirsThere == first ? second : first;
+    best = std::max(best, own - std::max(reply, 0));
+  };
+  for (CellBits e = empty & threatened; e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    const int reply = theirs[cell] == first ? second : first;
-    best = std::max(best, mine[cell] - std::max(reply, 0));
+    value(mine[cell], theirs[cell]);
   }
+  if (others != 0) value(0, 0);
   return best * kValuePerLine;
 }
 
 std::uint64_t GameSearch::key(int* symmetry) const {
   std::uint64_t least = hashes_[0];
   int which = 0;
-  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
-  for (int s = 1; s < images; ++s) {
-    if (hashes_[s] < least) {
-      least = hashes_[s];
-      which = s;
+  if (markCount_ <= kMarksWithImages) {
+    // The least of the 48 in four runs side by side, then the first image that has it.
+    std::uint64_t a = hashes_[0];
+    std::uint64_t b = hashes_[1];
+    std::uint64_t c = hashes_[2];
+    std::uint64_t d = hashes_[3];
+    for (int s = 4; s < kSymmetryCount; s += 4) {
+      a = std::min(a, hashes_[s]);
+      b = std::min(b, hashes_[s + 1]);
+      c = std::min(c, hashes_[s + 2]);
+      d = std::min(d, hashes_[s + 3]);
     }
+    least = std::min(std::min(a, b), std::min(c, d));
+    while (hashes_[which] != least) ++which;
   }
   *symmetry = which;
   const Zobrist& z = zobrist();
