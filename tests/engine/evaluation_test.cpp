@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
+#include "engine/search_basics.h"
 #include "engine/search_position.h"
 
 namespace terno {
@@ -38,6 +40,8 @@ int estimateForX(const Position& p) {
     }
   }
   EXPECT_EQ(evaluateSummary(summary, p.toMove, p.pliesLeft), value);
+  const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
+  EXPECT_EQ(evaluateCounts(countLines(marks[0], marks[1]), empty, p.toMove, p.pliesLeft), value);
   return p.toMove == Side::X ? value : -value;
 }
 
@@ -101,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Estimate, AnEvenPositionIsEvenForBothSides) {
   EXPECT_EQ(estimateForX({{1}, {27}, Side::X, 10}), 0);
   EXPECT_EQ(estimateForX({{}, {}, Side::X, 27}), 0);
+}
+
+// The lines counted in bit words give the summary and the estimate that the lines scanned one
+// by one give, on boards of every fullness: threats of one side meeting in a cell, of both
+// sides on one cell, none at all, and more threats than plays left.
+TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
+  std::uint64_t state = 0x243F6A8885A308D3ULL;
+  for (int round = 0; round < 3000; ++round) {
+    std::array<CellBits, 2> marks{};
+    const int taken = static_cast<int>(mixedBits(++state) % kCellCount);
+    for (int k = 0; k < taken; ++k) {
+      const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
+      int pick = static_cast<int>(mixedBits(++state) % std::popcount(empty));
+      CellBits cell = empty;
+      for (; pick > 0; --pick) cell &= cell - 1;
+      marks[mixedBits(++state) % 2] |= cell & (~cell + 1);
+    }
+    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
+    const LineCounts counts = countLines(marks[0], marks[1]);
+    ASSERT_EQ(summaryOfCounts(counts, empty), summarizeLines(marks[0], marks[1])) << round;
+    const Side toMove = mixedBits(++state) % 2 == 0 ? Side::X : Side::O;
+    const int pliesLeft = 1 + static_cast<int>(mixedBits(++state) % std::popcount(empty));
+    ASSERT_EQ(evaluateCounts(counts, empty, toMove, pliesLeft),
+              evaluatePosition(marks, toMove, pliesLeft))
+        << round;
+  }
 }
 
 }  // namespace
