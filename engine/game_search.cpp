@@ -84,14 +84,24 @@ void GameSearch::setUp(const SearchPosition& position) {
   lines_ = countLines(marks_[0], marks_[1]);
 }
 
+void GameSearch::markHashes(int side, int cell) {
+  const auto& numbers = zobrist().marks[side][cell];
+  if (markCount_ > kMarksWithImages) {
+    hashes_[0] ^= numbers[0];
+    return;
+  }
+  // (The hashes and the numbers never overlap: the loop goes two or four at a time.)
+  std::uint64_t* __restrict hashes = hashes_.data();
+  const std::uint64_t* __restrict added = numbers.data();
+  for (int s = 0; s < kSymmetryCount; ++s) hashes[s] ^= added[s];
+}
+
 void GameSearch::play(int cell) {
   const int mover = sideIndex(side_);
   saved_[markCount_] = lines_;
   lines_.addMark(mover, cell);
-  const auto& numbers = zobrist().marks[mover][cell];
   ++markCount_;
-  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
-  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
+  markHashes(mover, cell);
   marks_[mover] |= cellBit(cell);
   side_ = opponentOf(side_);
   --plies_;
@@ -101,18 +111,12 @@ void GameSearch::undo(int cell) {
   ++plies_;
   side_ = opponentOf(side_);
   marks_[sideIndex(side_)] &= ~cellBit(cell);
-  const auto& numbers = zobrist().marks[sideIndex(side_)][cell];
-  const int images = markCount_ <= kMarksWithImages ? kSymmetryCount : 1;
-  for (int s = 0; s < images; ++s) hashes_[s] ^= numbers[s];
+  markHashes(sideIndex(side_), cell);
   --markCount_;
   lines_ = saved_[markCount_];
 }
 
-int GameSearch::completedBy(int cell) const {
-  return bitCount(lines_.threats(sideIndex(side_)) & lineMasks().through[cell]);
-}
-
-std::array<int, kCellCount + 1> GameSearch::promisesFor(int side) const {
+std::array<std::uint16_t, kLineCount + 1> GameSearch::lineWorths(int side) const {
   // What a line gives each of its free cells, by the marks the side and the other hold on it:
   // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
   const int other = 1 - side;
@@ -128,31 +132,23 @@ std::array<int, kCellCount + 1> GameSearch::promisesFor(int side) const {
       {lines_.singles(side), 64 + 8},
       {lines_.threats(side), 4096 + 8},
   };
-  // Each line's worth, then each empty cell's sum over its lines.
   std::array<std::uint16_t, kLineCount + 1> worth{};
   for (const auto& kind : kinds) {
     for (std::uint64_t lines = kind.lines; lines != 0; lines &= lines - 1) {
       worth[std::countr_zero(lines) + 1] = static_cast<std::uint16_t>(kind.worth);
     }
   }
-  const LineMasks& masks = lineMasks();
-  std::array<int, kCellCount + 1> promises{};
-  for (CellBits cells = empty(); cells != 0; cells &= cells - 1) {
-    const int cell = std::countr_zero(cells) + 1;
-    int sum = 0;
-    for (int k = 0; k < masks.pairCount[cell]; ++k) sum += worth[masks.pairLines[cell][k]];
-    promises[cell] = sum;
-  }
-  return promises;
+  return worth;
 }
 
 int GameSearch::lastPlay(const LineCounts& lines, int side, CellBits empty) {
   const LineMasks& masks = lineMasks();
-  std::array<std::uint8_t, kCellCount + 1> completed{};
+  // (By the bit of the threat's free cell, which it always has.)
+  std::array<std::uint8_t, 32> completed{};
   int most = 0;
   for (std::uint64_t threats = lines.threats(side); threats != 0; threats &= threats - 1) {
-    const int cell = std::countr_zero(masks.lines[std::countr_zero(threats)] & empty) + 1;
-    most = std::max<int>(most, ++completed[cell]);
+    const int bit = std::countr_zero(masks.lines[std::countr_zero(threats)] & empty);
+    most = std::max<int>(most, ++completed[bit & 31]);
   }
   return kValuePerLine * most;
 }
@@ -223,12 +219,15 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 
 int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
-  const std::array<int, kCellCount + 1> promises = promisesFor(mover);
+  const std::array<std::uint16_t, kLineCount + 1> worth = lineWorths(mover);
+  const LineMasks& masks = lineMasks();
   int count = 0;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    const std::int64_t score =
-        (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
+    // The promise of the play: the sum of its lines' worth.
+    std::int64_t promise = 0;
+    for (int k = 0; k < masks.pairCount[cell]; ++k) promise += worth[masks.pairLines[cell][k]];
+    const std::int64_t score = (promise << 20) + std::min(history_[mover][cell], 0xFFFFF);
     // The cell in the low bits, the lower cell above among equal scores: every key differs.
     keys[count++] = (score << 5) | (31 - cell);
   }
@@ -252,7 +251,7 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
 }
 
 int GameSearch::orderMoves(int* moves, int skipped) const {
-  std::array<std::int64_t, kCellCount> keys{};
+  std::array<std::int64_t, kCellCount> keys;
   const int count = scoreMoves(keys.data(), skipped);
   for (int i = 0; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
   return count;
@@ -306,10 +305,16 @@ int GameSearch::search(int depth, int alpha, int beta) {
   }
   const CellBits free = empty();
   if (ttMove != 0 && (free & cellBit(ttMove)) == 0) ttMove = 0;
+  // The cells where the side to move completes lines.
+  const std::uint64_t ownThreats = lines_.threats(mover);
+  CellBits completing = 0;
+  for (std::uint64_t l = ownThreats; l != 0; l &= l - 1) {
+    completing |= lineMasks().lines[std::countr_zero(l)] & free;
+  }
 
   // The table's play is tried before the others are scored: it often ends the search here.
   // The others are then taken best first, one at a time, as far as the search goes.
-  std::array<std::int64_t, kCellCount> keys{};
+  std::array<std::int64_t, kCellCount> keys;
   int count = 0;
   bool scored = ttMove == 0;
   if (scored) count = scoreMoves(keys.data(), 0);
@@ -334,7 +339,9 @@ int GameSearch::search(int depth, int alpha, int beta) {
       cell = takeBest(keys.data(), i, count);
     }
     if (i == 0) bestMove = cell;
-    const int gain = kValuePerLine * completedBy(cell);
+    const int gain = (completing & cellBit(cell)) == 0
+                         ? 0
+                         : kValuePerLine * bitCount(ownThreats & lineMasks().through[cell]);
     int value = 0;
     if (leavesNext || lastTwoNext) {
       LineCounts after = lines_;

@@ -75,12 +75,14 @@ class GameSearch {
   void setUp(const SearchPosition& position);
   void play(int cell);
   void undo(int cell);
+  // Adds or takes away the side's mark on the cell in the hashes, as many as the marks on the
+  // board (counted with that mark) file images under.
+  void markHashes(int side, int cell);
   CellBits empty() const { return kAllCells & ~(marks_[0] | marks_[1]); }
-  // The lines a play of the empty cell completes for the side to move.
-  int completedBy(int cell) const;
-  // The promise of a play of each empty cell for the side (by sideIndex), as playPromises
+  // What each line (by its number) adds to the promise of a play of any of its free cells for
+  // the side (by sideIndex): a play's promise, the sum over its lines, is as playPromises
   // gives it.
-  std::array<int, kCellCount + 1> promisesFor(int side) const;
+  std::array<std::uint16_t, kLineCount + 1> lineWorths(int side) const;
   // The value of the last play, and of the last two, for the side (by sideIndex) to make them.
   static int lastPlay(const LineCounts& lines, int side, CellBits empty);
   static int lastTwoPlays(const LineCounts& lines, int side, CellBits empty);
