@@ -116,7 +116,7 @@ void GameSearch::undo(int cell) {
   lines_ = saved_[markCount_];
 }
 
-std::array<std::uint16_t, kLineCount + 1> GameSearch::lineWorths(int side) const {
+std::array<std::uint16_t, kCellCount + 1> GameSearch::promisesFor(int side) const {
   // What a line gives each of its free cells, by the marks the side and the other hold on it:
   // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
   const int other = 1 - side;
@@ -132,13 +132,18 @@ std::array<std::uint16_t, kLineCount + 1> GameSearch::lineWorths(int side) const
       {lines_.singles(side), 64 + 8},
       {lines_.threats(side), 4096 + 8},
   };
-  std::array<std::uint16_t, kLineCount + 1> worth{};
+  // Each line's worth goes to all three of its cells: those taken are never asked for.
+  // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
+  const LineMasks& masks = lineMasks();
+  std::array<std::uint16_t, kCellCount + 1> promises{};
   for (const auto& kind : kinds) {
     for (std::uint64_t lines = kind.lines; lines != 0; lines &= lines - 1) {
-      worth[std::countr_zero(lines) + 1] = static_cast<std::uint16_t>(kind.worth);
+      for (const int cell : masks.cellsOf[std::countr_zero(lines)]) {
+        promises[cell] = static_cast<std::uint16_t>(promises[cell] + kind.worth);
+      }
     }
   }
-  return worth;
+  return promises;
 }
 
 int GameSearch::lastPlay(const LineCounts& lines, int side, CellBits empty) {
@@ -219,15 +224,12 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 
 int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
-  const std::array<std::uint16_t, kLineCount + 1> worth = lineWorths(mover);
-  const LineMasks& masks = lineMasks();
+  const std::array<std::uint16_t, kCellCount + 1> promises = promisesFor(mover);
   int count = 0;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
-    // The promise of the play: the sum of its lines' worth.
-    std::int64_t promise = 0;
-    for (int k = 0; k < masks.pairCount[cell]; ++k) promise += worth[masks.pairLines[cell][k]];
-    const std::int64_t score = (promise << 20) + std::min(history_[mover][cell], 0xFFFFF);
+    const std::int64_t score =
+        (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
     // The cell in the low bits, the lower cell above among equal scores: every key differs.
     keys[count++] = (score << 5) | (31 - cell);
   }

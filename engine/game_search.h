@@ -79,10 +79,9 @@ class GameSearch {
   // board (counted with that mark) file images under.
   void markHashes(int side, int cell);
   CellBits empty() const { return kAllCells & ~(marks_[0] | marks_[1]); }
-  // What each line (by its number) adds to the promise of a play of any of its free cells for
-  // the side (by sideIndex): a play's promise, the sum over its lines, is as playPromises
-  // gives it.
-  std::array<std::uint16_t, kLineCount + 1> lineWorths(int side) const;
+  // The promise of a play of each empty cell for the side (by sideIndex), as playPromises
+  // gives it (filled cells get what their lines would give them).
+  std::array<std::uint16_t, kCellCount + 1> promisesFor(int side) const;
   // The value of the last play, and of the last two, for the side (by sideIndex) to make them.
   static int lastPlay(const LineCounts& lines, int side, CellBits empty);
   static int lastTwoPlays(const LineCounts& lines, int side, CellBits empty);

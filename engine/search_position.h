@@ -34,6 +34,8 @@ struct LineMasks {
   std::array<int, kCellCount + 1> pairCount{};
   // The lines through each cell as a set of line numbers, bit (line - 1).
   std::array<std::uint64_t, kCellCount + 1> through{};
+  // The cells of each line, by line - 1.
+  std::array<std::array<std::uint8_t, 3>, kLineCount> cellsOf{};
 };
 
 constexpr LineMasks buildLineMasks() {
@@ -41,6 +43,7 @@ constexpr LineMasks buildLineMasks() {
   for (int line = 1; line <= kLineCount; ++line) {
     const std::array<int, 3> cells = lineCells(line);
     masks.lines[line - 1] = cellBit(cells[0]) | cellBit(cells[1]) | cellBit(cells[2]);
+    for (int k = 0; k < 3; ++k) masks.cellsOf[line - 1][k] = static_cast<std::uint8_t>(cells[k]);
     for (const int cell : cells) {
       masks.pairLines[cell][masks.pairCount[cell]] = line;
       masks.pairs[cell][masks.pairCount[cell]++] = masks.lines[line - 1] & ~cellBit(cell);
