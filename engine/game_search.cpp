@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 #include "engine/search_basics.h"
 
@@ -237,19 +236,17 @@ int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
 }
 
 int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
-  // Most searches end after a play or two; one that goes on past them tries the rest in turn,
-  // sorted at once. The keys all differ, so the order is the same either way.
-  constexpr int kPicksBeforeSorting = 3;
-  if (first == kPicksBeforeSorting) {
-    std::sort(keys + first, keys + count, std::greater<>());
-  } else if (first < kPicksBeforeSorting) {
-    int best = first;
-    for (int k = first + 1; k < count; ++k) {
-      if (keys[k] > keys[best]) best = k;
-    }
-    std::swap(keys[first], keys[best]);
+  // Without branches: which key is the greatest is a toss-up for the processor.
+  std::int64_t top = keys[first];
+  int best = first;
+  for (int k = first + 1; k < count; ++k) {
+    const bool greater = keys[k] > top;
+    top = greater ? keys[k] : top;
+    best = greater ? k : best;
   }
-  return 31 - static_cast<int>(keys[first] & 31);
+  keys[best] = keys[first];
+  keys[first] = top;
+  return 31 - static_cast<int>(top & 31);
 }
 
 int GameSearch::orderMoves(int* moves, int skipped) const {

@@ -93,8 +93,7 @@ class GameSearch {
   // The empty cells but `skipped` in the order they are tried; returns their count.
   int orderMoves(int* moves, int skipped) const;
   // The same as keys, unsorted (the score above, the cell in the low five bits), and the cell of
-  // the best key from `first` on, brought to `first`: asked for first = 0 (or 1), 1, 2 ... in
-  // turn.
+  // the best key from `first` on, swapped to `first`.
   int scoreMoves(std::int64_t* keys, int skipped) const;
   static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
