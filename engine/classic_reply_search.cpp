@@ -7,6 +7,7 @@
 
 #include "engine/classic_model.h"
 #include "engine/search_basics.h"
+#include "engine/search_position.h"
 
 namespace terno {
 namespace {
@@ -31,11 +32,15 @@ int resultValue(int leadValue) {
 
 ClassicReplySearch::ClassicReplySearch(int tableBits) : table_(tableBits) {}
 
+int ClassicReplySearch::completedBy(int cell) const {
+  return bitCount(lines_.threats(sideIndex(side_)) & lineMasks().through[cell]);
+}
+
 void ClassicReplySearch::play(int cell) {
-  const int lines = summary_.threats[sideIndex(side_)][cell];
+  const int lines = completedBy(cell);
   lead_ += side_ == chooser_ ? lines : -lines;
-  saved_[plies_] = summary_;
-  addMark(summary_, marks_[0], marks_[1], side_, cell);
+  saved_[plies_] = lines_;
+  lines_.addMark(sideIndex(side_), cell);
   marks_[sideIndex(side_)] |= cellBit(cell);
   side_ = opponentOf(side_);
   --plies_;
@@ -45,8 +50,8 @@ void ClassicReplySearch::undo(int cell) {
   ++plies_;
   side_ = opponentOf(side_);
   marks_[sideIndex(side_)] &= ~cellBit(cell);
-  summary_ = saved_[plies_];
-  const int lines = summary_.threats[sideIndex(side_)][cell];
+  lines_ = saved_[plies_];
+  const int lines = completedBy(cell);
   lead_ -= side_ == chooser_ ? lines : -lines;
 }
 
@@ -69,17 +74,14 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
-    int most = 0;
-    for (CellBits e = summary_.threatCells[sideIndex(side_)]; e != 0; e &= e - 1) {
-      most = std::max<int>(most, summary_.threats[sideIndex(side_)][std::countr_zero(e) + 1]);
-    }
-    return resultValue(kValuePerLine * (lead_ + most));
+    return resultValue(kValuePerLine *
+                       (lead_ + mostLinesOfOnePlay(lines_, sideIndex(side_), empty)));
   }
   if (depth <= 0) {
     ++effort_;
     ++positions_;
     ++estimates_;
-    return resultValue(kValuePerLine * lead_ + evaluateSummary(summary_, side_, plies_));
+    return resultValue(kValuePerLine * lead_ + evaluateCounts(lines_, empty, side_, plies_));
   }
   effort_ += kSearchedPositionCost;
   ++positions_;
@@ -105,7 +107,7 @@ int ClassicReplySearch::chooserMove(int depth, int alpha, int beta) {
   }
 
   // The likeliest plays first, the table's best before all.
-  const std::array<int, kCellCount + 1> promises = playPromises(mine, theirs);
+  const std::array<std::uint16_t, kCellCount + 1> promises = playPromises(lines_, sideIndex(side_));
   std::array<int, kCellCount> moves{};
   std::array<int, kCellCount> scores{};
   int count = 0;
@@ -142,8 +144,8 @@ int ClassicReplySearch::classicMove(int depth, int alpha, int beta) {
   const CellBits mine = marks_[sideIndex(side_)];
   const CellBits theirs = marks_[sideIndex(opponentOf(side_))];
   // A reply the rule decides costs no depth: only the chooser's plays and the draws branch.
-  if (const int cell = classicChosenCell(summary_, side_, kAllCells & ~(mine | theirs));
-      cell != 0) {
+  const CellBits empty = kAllCells & ~(mine | theirs);
+  if (const int cell = classicChosenCell(summaryOfCounts(lines_, empty), side_, empty); cell != 0) {
     play(cell);
     const int value = search(depth, alpha, beta);
     undo(cell);
@@ -159,7 +161,7 @@ int ClassicReplySearch::classicMove(int depth, int alpha, int beta) {
   // window that would still change the answer, given what the draws before it gave and that
   // the rest lie between a loss and a win; once the answer falls outside the window whatever
   // the rest give, it is a bound.
-  const ClassicChances chances = classicRandomChances(kAllCells & ~(mine | theirs));
+  const ClassicChances chances = classicRandomChances(empty);
   const long parts = kClassicChanceParts;
   long weighed = 0;
   long rest = parts;
@@ -193,7 +195,7 @@ ReplySearchResult ClassicReplySearch::bestPlay(const SearchPosition& position,
   plies_ = position.pliesLeft;
   lead_ = completedLines(marks_[sideIndex(chooser_)]) -
           completedLines(marks_[sideIndex(opponentOf(chooser_))]);
-  summary_ = summarizeLines(marks_[0], marks_[1]);
+  lines_ = countLines(marks_[0], marks_[1]);
   effort_ = 0;
   positions_ = 0;
   aborted_ = false;

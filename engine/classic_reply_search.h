@@ -56,6 +56,8 @@ class ClassicReplySearch {
  private:
   void play(int cell);
   void undo(int cell);
+  // The lines a play of the empty cell completes for the side to move.
+  int completedBy(int cell) const;
   std::uint64_t key() const;
   // The result for the chooser, whichever side is to move; depth counts the chooser's plays
   // and the random draws.
@@ -67,8 +69,8 @@ class ClassicReplySearch {
   std::array<CellBits, 2> marks_{};
   // The lines of the board as it stands, and as they stood before each play,
   // by the plays that were left.
-  LineSummary summary_;
-  std::array<LineSummary, kCellCount + 1> saved_{};
+  LineCounts lines_;
+  std::array<LineCounts, kCellCount + 1> saved_{};
   Side side_ = Side::X;
   Side chooser_ = Side::X;
   int plies_ = 0;

@@ -59,6 +59,48 @@ LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty) {
   return summary;
 }
 
+std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, int side) {
+  // What a line gives each of its free cells, by the marks the side and the other hold on it:
+  // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
+  const int other = 1 - side;
+  const std::uint64_t freeOfMine = ~lines.marked(side);
+  const std::uint64_t freeOfTheirs = ~lines.marked(other);
+  const struct {
+    std::uint64_t lines;
+    int worth;
+  } kinds[] = {
+      {freeOfMine & freeOfTheirs & LineCounts::kAllLineBits, 8},
+      {freeOfMine & lines.low[other] & ~lines.high[other], 16},
+      {freeOfMine & lines.high[other] & ~lines.low[other], 2048},
+      {lines.singles(side), 64 + 8},
+      {lines.threats(side), 4096 + 8},
+  };
+  // Each line's worth goes to all three of its cells: those taken are never asked for.
+  // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
+  const LineMasks& masks = lineMasks();
+  std::array<std::uint16_t, kCellCount + 1> promises{};
+  for (const auto& kind : kinds) {
+    for (std::uint64_t bits = kind.lines; bits != 0; bits &= bits - 1) {
+      for (const int cell : masks.cellsOf[std::countr_zero(bits)]) {
+        promises[cell] = static_cast<std::uint16_t>(promises[cell] + kind.worth);
+      }
+    }
+  }
+  return promises;
+}
+
+int mostLinesOfOnePlay(const LineCounts& lines, int side, CellBits empty) {
+  const LineMasks& masks = lineMasks();
+  // (By the bit of the threat's free cell, which it always has.)
+  std::array<std::uint8_t, 32> completed{};
+  int most = 0;
+  for (std::uint64_t threats = lines.threats(side); threats != 0; threats &= threats - 1) {
+    const int bit = std::countr_zero(masks.lines[std::countr_zero(threats)] & empty);
+    most = std::max<int>(most, ++completed[bit & 31]);
+  }
+  return most;
+}
+
 void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, int cell) {
   const LineMasks& masks = lineMasks();
   const CellBits bit = cellBit(cell);

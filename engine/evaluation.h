@@ -85,6 +85,13 @@ LineCounts countLines(CellBits marksX, CellBits marksO);
 // The estimate's summary of the lines so counted; `empty` the empty cells.
 LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty);
 
+// The promise of a play of each empty cell for the side (by sideIndex), as playPromises gives
+// it from the marks (filled cells get what their lines would give them).
+std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, int side);
+
+// The most lines one play of the side (by sideIndex) completes; `empty` the empty cells.
+int mostLinesOfOnePlay(const LineCounts& lines, int side, CellBits empty);
+
 // The summary after the side marks the empty cell; marksX and marksO are the marks before.
 void addMark(LineSummary& summary, CellBits marksX, CellBits marksO, Side side, int cell);
 

@@ -115,48 +115,6 @@ void GameSearch::undo(int cell) {
   lines_ = saved_[markCount_];
 }
 
-std::array<std::uint16_t, kCellCount + 1> GameSearch::promisesFor(int side) const {
-  // What a line gives each of its free cells, by the marks the side and the other hold on it:
-  // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
-  const int other = 1 - side;
-  const std::uint64_t freeOfMine = ~lines_.marked(side);
-  const std::uint64_t freeOfTheirs = ~lines_.marked(other);
-  const struct {
-    std::uint64_t lines;
-    int worth;
-  } kinds[] = {
-      {freeOfMine & freeOfTheirs & LineCounts::kAllLineBits, 8},
-      {freeOfMine & lines_.low[other] & ~lines_.high[other], 16},
-      {freeOfMine & lines_.high[other] & ~lines_.low[other], 2048},
-      {lines_.singles(side), 64 + 8},
-      {lines_.threats(side), 4096 + 8},
-  };
-  // Each line's worth goes to all three of its cells: those taken are never asked for.
-  // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
-  const LineMasks& masks = lineMasks();
-  std::array<std::uint16_t, kCellCount + 1> promises{};
-  for (const auto& kind : kinds) {
-    for (std::uint64_t lines = kind.lines; lines != 0; lines &= lines - 1) {
-      for (const int cell : masks.cellsOf[std::countr_zero(lines)]) {
-        promises[cell] = static_cast<std::uint16_t>(promises[cell] + kind.worth);
-      }
-    }
-  }
-  return promises;
-}
-
-int GameSearch::lastPlay(const LineCounts& lines, int side, CellBits empty) {
-  const LineMasks& masks = lineMasks();
-  // (By the bit of the threat's free cell, which it always has.)
-  std::array<std::uint8_t, 32> completed{};
-  int most = 0;
-  for (std::uint64_t threats = lines.threats(side); threats != 0; threats &= threats - 1) {
-    const int bit = std::countr_zero(masks.lines[std::countr_zero(threats)] & empty);
-    most = std::max<int>(most, ++completed[bit & 31]);
-  }
-  return kValuePerLine * most;
-}
-
 // The last two plays, exactly: the other side's best cell does not depend on where the side to
 // move plays, except that it cannot be the same cell.
 int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) {
@@ -223,7 +181,7 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
 
 int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
-  const std::array<std::uint16_t, kCellCount + 1> promises = promisesFor(mover);
+  const std::array<std::uint16_t, kCellCount + 1> promises = playPromises(lines_, mover);
   int count = 0;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
@@ -263,7 +221,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (plies_ == 1) {
     ++effort_;
     ++positions_;
-    return lastPlay(lines_, mover, empty());
+    return kValuePerLine * mostLinesOfOnePlay(lines_, mover, empty());
   }
   if (plies_ == 2) {
     effort_ += 2;

@@ -79,11 +79,7 @@ class GameSearch {
   // board (counted with that mark) file images under.
   void markHashes(int side, int cell);
   CellBits empty() const { return kAllCells & ~(marks_[0] | marks_[1]); }
-  // The promise of a play of each empty cell for the side (by sideIndex), as playPromises
-  // gives it (filled cells get what their lines would give them).
-  std::array<std::uint16_t, kCellCount + 1> promisesFor(int side) const;
-  // The value of the last play, and of the last two, for the side (by sideIndex) to make them.
-  static int lastPlay(const LineCounts& lines, int side, CellBits empty);
+  // The value of the last two plays for the side (by sideIndex) to make them.
   static int lastTwoPlays(const LineCounts& lines, int side, CellBits empty);
   std::uint64_t key(int* symmetry) const;
   int search(int depth, int alpha, int beta);
