@@ -8,8 +8,8 @@
 // the side takes the one left. Then every open line with one mark counts a little for its side.
 //
 // What the estimate needs of the lines is kept in a LineSummary, which a play changes only on
-// the lines through its cell: the search sums up a position once and derives each of its
-// children's summaries from it.
+// the lines through its cell. The searches keep the lines as LineCounts, a few words that a
+// play changes with a few operations, and read the summary and the estimate from them.
 
 #include <array>
 #include <bit>
