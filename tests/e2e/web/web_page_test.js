@@ -268,54 +268,78 @@ function matchesMenu(name, markerRow, firstRow, lastRow) {
 
 const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 
-// The renderer processes' CPU time (seconds, as Chromium counts it) and their context switches
-// (from the system's own count), summed.
-async function rendererUse(page) {
-  const session = await page.browser().target().createCDPSession();
+// Each renderer process's CPU time (seconds, as Chromium counts it) and the wake-ups of its main
+// thread, where the page's script and the game run: the times it went to sleep of its own
+// accord, from the system's count (its voluntary context switches), keyed by the process's id.
+async function rendererUse(browser) {
+  const session = await browser.target().createCDPSession();
   const {processInfo} = await session.send('SystemInfo.getProcessInfo');
   await session.detach();
-  let cpu = 0;
-  let switches = 0;
+  const use = new Map();
   for (const process of processInfo.filter((info) => info.type === 'renderer')) {
-    cpu += process.cpuTime;
+    let wakes = 0;
     try {
       const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
-      for (const field of ['voluntary_ctxt_switches', 'nonvoluntary_ctxt_switches']) {
-        switches += Number((status.match(new RegExp(`^${field}:\\s*(\\d+)`, 'm')) || [0, 0])[1]);
-      }
+      wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
     } catch (error) {
-      // not this machine's process table: no switches counted
+      // not this machine's process table: no wake-ups counted
     }
+    use.set(process.id, {cpu: process.cpuTime, wakes});
   }
-  return {cpu, switches};
+  return use;
+}
+
+// What the renderers of `ids` used between two looks: CPU in per cent of one core, wake-ups a
+// second.
+function usedBetween(before, after, ids, seconds) {
+  let cpu = 0;
+  let wakes = 0;
+  for (const id of ids) {
+    if (!before.has(id) || !after.has(id)) continue;
+    cpu += after.get(id).cpu - before.get(id).cpu;
+    wakes += after.get(id).wakes - before.get(id).wakes;
+  }
+  return {cpu: (cpu * 100) / seconds, wakes: wakes / seconds};
+}
+
+// The sound at rest: no tone playing or due, the audio context suspended (or none made yet).
+async function soundAtRest(page) {
+  await waitFor('the sound at rest', 15000, () => page.evaluate(() => {
+    const audio = Module.ternoAudio;
+    const state = audio && audio.context ? audio.context.state : 'none';
+    return state !== 'running' || `audio context ${state}`;
+  }));
 }
 
 // Over a few seconds: the canvas draws a second, the share of the time the page's main thread
-// was busy, and the renderers' CPU and wake-ups, then the same with a blank page beside it.
+// was busy, and the CPU and wake-ups of the game's renderer beside those of a blank page's, at
+// the same time. The blank page stands in a browser window of its own, so that the game's page
+// stays shown (a hidden page is a paused game).
 async function idleFigures(page, seconds) {
-  const draws = () => page.evaluate(() => Module.ternoPage.draws);
-  const busy = async () => (await page.metrics()).TaskDuration;
-  const [drawsBefore, busyBefore, useBefore] = [await draws(), await busy(), await rendererUse(page)];
-  await sleep(seconds * 1000);
-  const [drawsAfter, busyAfter, useAfter] = [await draws(), await busy(), await rendererUse(page)];
-  const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
-  const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
-  const blank = await page.browser().newPage();
+  const browser = page.browser();
+  const gameRenderers = [...(await rendererUse(browser)).keys()];
+  const context = await browser.createBrowserContext();
+  const blank = await context.newPage();
   await blank.goto('about:blank');
   await sleep(500);
-  const blankBefore = await rendererUse(page);
+  const blankRenderers = [...(await rendererUse(browser)).keys()].filter(
+      (id) => !gameRenderers.includes(id));
+  const draws = () => page.evaluate(() => Module.ternoPage.draws);
+  const busy = async () => (await page.metrics()).TaskDuration;
+  const [drawsBefore, busyBefore, before] = [await draws(), await busy(), await rendererUse(browser)];
   await sleep(seconds * 1000);
-  const blankAfter = await rendererUse(page);
-  await blank.close();
-  // The second look has a blank page's renderer beside the game's.
-  const percent = (after, before) => ((after.cpu - before.cpu) * 100) / seconds;
-  const wakes = (after, before) => (after.switches - before.switches) / seconds;
-  const game = {cpu: percent(useAfter, useBefore), wakes: wakes(useAfter, useBefore)};
-  const both = {cpu: percent(blankAfter, blankBefore), wakes: wakes(blankAfter, blankBefore)};
+  const [drawsAfter, busyAfter, after] = [await draws(), await busy(), await rendererUse(browser)];
+  const shown = await page.evaluate(() => document.visibilityState);
+  await context.close();
+  if (shown !== 'visible') throw new Error(`the game's page was ${shown} beside the blank page`);
+  const game = usedBetween(before, after, gameRenderers, seconds);
+  const empty = usedBetween(before, after, blankRenderers, seconds);
+  const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
+  const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
   return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
          `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${game.cpu.toFixed(2)} % CPU ` +
-         `and ${game.wakes.toFixed(0)} wake-ups a second (goal 0.3 %, 10); with a blank page ` +
-         `beside it, the renderers ${both.cpu.toFixed(2)} % and ${both.wakes.toFixed(0)}`;
+         `and ${game.wakes.toFixed(1)} wake-ups a second (goal 0.3 %, 10); a blank page's ` +
+         `renderer at the same time ${empty.cpu.toFixed(2)} % and ${empty.wakes.toFixed(1)}`;
 }
 
 // ---- The test.
@@ -412,6 +436,7 @@ async function textEdition(page, address) {
   if (marks.O !== glyphs.get('O') || !inked(marks.X) || marks.X === marks.O) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
+  await soundAtRest(page);
   console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 3)}`);
 
   await page.keyboard.press('Enter');
@@ -503,6 +528,7 @@ async function graphicsEdition(page) {
     throw new Error('the tones are not played by an audio worklet');
   }
   pass("the opening's notes are played through Web Audio, by an audio worklet");
+  await soundAtRest(page);
   console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
@@ -747,15 +773,19 @@ async function phoneLayout(browser, address) {
 async function settingsAndLeaving(browser, address) {
   const page = await newPage(browser);
   await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
-  await page.goto(`${address}?edition=graphics&computer=strong&hints=1`);
+  await page.goto(`${address}?edition=graphics&computer=good&hints=1`);
+  const levels = await page.evaluate(() =>
+    [...document.querySelectorAll('#computer option')].map((option) => option.value).join(' '));
+  if (levels !== 'easy classic good strong') throw new Error(`the computer's levels: ${levels}`);
   const shown = () => page.evaluate(() => {
     const form = document.getElementById('settings-form');
     return `${form.edition.value} ${form.computer.value} ${form.hints.checked}`;
   });
-  if ((await shown()) !== 'graphics strong true') throw new Error(`the address gave ${await shown()}`);
+  if ((await shown()) !== 'graphics good true') throw new Error(`the address gave ${await shown()}`);
   await page.goto(address);
-  if ((await shown()) !== 'graphics strong true') throw new Error(`a reload gave ${await shown()}`);
-  pass('the settings come from the address, are stored, and come back on a reload');
+  if ((await shown()) !== 'graphics good true') throw new Error(`a reload gave ${await shown()}`);
+  pass('the settings come from the address, are stored, and come back on a reload ' +
+       `(the computer's levels: ${levels})`);
   await page.click('#settings summary');
   await page.select('#computer', 'classic');
   await page.click('#settings summary');  // a new computer closed the panel for the game
