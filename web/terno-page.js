@@ -13,9 +13,12 @@ var Module = (function () {
   var muteButton = document.getElementById('mute');
   var spoken = document.getElementById('spoken');
 
-  // The computer's levels, as the --computer option names them: one line each.
+  // The computer's levels, as the --computer option names them, weakest first: one line each,
+  // in the order the game numbers them (the page tells the game a level by its place here).
   var COMPUTERS = [
+    ['easy', 'Easy'],
     ['classic', 'Classic'],
+    ['good', 'Good'],
     ['strong', 'Strong'],
   ];
   // The largest canvas backing store, a 4K screen's: a larger canvas is scaled by the browser.
@@ -125,7 +128,7 @@ var Module = (function () {
     setting: function (which) {
       switch (which) {
         case 0: return page.choice;
-        case 1: return settings.computer === 'strong' ? 1 : 0;
+        case 1: return COMPUTERS.findIndex(function (c) { return c[0] === settings.computer; });
         case 2: return settings.hints ? 1 : 0;
         case 3: return settings.sound;
         case 4: return settings.speed;
@@ -367,7 +370,7 @@ var Module = (function () {
     if (!audio || !audio.context) return;
     if (document.hidden || !running) {
       audio.context.suspend().catch(function () {});
-    } else {
+    } else if (!audio.resting) {  // a resting output is woken by its next tone
       audio.context.resume().catch(function () {});
     }
   }
