@@ -134,11 +134,49 @@ TEST_F(GameWordsTest, ALineIsToldWithBothSidesLines) {
 }
 
 TEST_F(GameWordsTest, AChangedLineOfTheScreenIsToldAlone) {
-  // A result and its prompt: two lines of a screen that otherwise stays.
   write(display_, 20, 10, "X WINS THE GAME!");
   EXPECT_EQ(look(), "X WINS THE GAME!");
   write(display_, 3, 2, "PRESS ANY KEY");
   EXPECT_EQ(look(), "PRESS ANY KEY.");
+}
+
+TEST_F(GameWordsTest, LinesThatAppearAreToldInOrderRowsUnderEachOtherAsOneSentence) {
+  // The score beside the board, then a result and its prompt, each broken into short lines,
+  // come at once below it.
+  const char* const score[] = {"TAC", "TOES", "X O", "1 2", "GAMES", "X O CATS", "1"};
+  int row = 4;
+  for (const char* line : score) write(display_, row++, 2, line);
+  look();
+  write(display_, 12, 2, "COMPUTER");
+  write(display_, 13, 2, "WINS");
+  write(display_, 16, 2, "Press 'S'");
+  write(display_, 17, 2, "to Start");
+  write(display_, 18, 2, "New Game");
+  EXPECT_EQ(look(), "COMPUTER WINS. Press 'S' to Start New Game.");
+}
+
+TEST_F(GameWordsTest, TheLastMarkIsToldWithTheResultAndThePrompt) {
+  const char* const score[] = {"TAC", "TOES", "X O", "1 2", "GAMES", "X O CATS", "1"};
+  int row = 4;
+  for (const char* line : score) write(display_, row++, 2, line);
+  look();
+  mark(state_, 1, 1, 1, kMarkX);
+  state_.linesX = 1;
+  state_.awaitingStart = 1;
+  write(display_, 12, 2, "PLAYER X");
+  write(display_, 13, 2, "WINS");
+  write(display_, 16, 2, "Press 'S' to Start New Game");
+  EXPECT_EQ(look(),
+            "X played plane 1, row 1, column 1. X completed a line; X 1 line, O 0 lines. "
+            "PLAYER X WINS. Press 'S' to Start New Game.");
+}
+
+TEST_F(GameWordsTest, ARowOfSymbolsAloneIsNotTold) {
+  write(display_, 10, 2, "\xFB\xFB");
+  EXPECT_EQ(look(), "");
+  write(display_, 10, 4, "\xFB");
+  EXPECT_EQ(look(), "");
+  EXPECT_NE(screenLines(display_)[9], "");  // still in the screen's text
 }
 
 TEST_F(GameWordsTest, AMenuMarkerThatMovedTellsTheChoiceItStandsBesideNow) {
