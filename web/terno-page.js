@@ -94,15 +94,19 @@ var Module = (function () {
     option.textContent = computer[1];
     form.computer.appendChild(option);
   });
+  // Only what differs is written: the game tells its settings at every look, and each write
+  // of a control, even of the value it has, costs the page its work for assistive technology.
+  function put(object, property, value) {
+    if (object[property] !== value) object[property] = value;
+  }
   function showSettings() {
-    form.edition.value = settings.edition;
-    form.computer.value = settings.computer;
-    form.hints.checked = settings.hints;
-    form.sound.checked = settings.sound !== 0;
-    form.speed.value = settings.speed >= 0 ? String(settings.speed) : '';
-    form.steady.checked = settings.steady;
-    var on = settings.sound !== 0;
-    muteButton.textContent = on ? 'Sound on' : 'Sound off';
+    put(form.edition, 'value', settings.edition);
+    put(form.computer, 'value', settings.computer);
+    put(form.hints, 'checked', settings.hints);
+    put(form.sound, 'checked', settings.sound !== 0);
+    put(form.speed, 'value', settings.speed >= 0 ? String(settings.speed) : '');
+    put(form.steady, 'checked', settings.steady);
+    put(muteButton, 'textContent', settings.sound !== 0 ? 'Sound on' : 'Sound off');
   }
 
   // ---- The page's states, for the game's module.
@@ -125,6 +129,8 @@ var Module = (function () {
     },
     // The last fault the game reported, shown with the notice that it has ended.
     fault: '',
+    // Whether the browser has given the page Esc in full screen (the Keyboard Lock).
+    keysLocked: false,
     setting: function (which) {
       switch (which) {
         case 0: return page.choice;
@@ -347,7 +353,9 @@ var Module = (function () {
 
   function lockKeys() {
     if (navigator.keyboard && navigator.keyboard.lock) {
-      navigator.keyboard.lock(['Escape']).catch(function () {
+      navigator.keyboard.lock(['Escape']).then(function () {
+        page.keysLocked = true;
+      }, function () {
         say('Esc leaves full screen here; press it once more for the game.');
       });
     } else {
@@ -359,6 +367,7 @@ var Module = (function () {
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
       navigator.keyboard.unlock();
+      page.keysLocked = false;
     }
     if (running && notice.textContent.indexOf('full screen') >= 0) say('');
   });

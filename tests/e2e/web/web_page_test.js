@@ -9,10 +9,13 @@
 // edition chosen on the page: its title, then the cube with the opening's notes heard through
 // Web Audio, and a move there too; on a touch screen the buttons of the keys it lacks, an X
 // placed by two taps and the escape menu opened by its button and left by a tap on an item;
-// the keys kept from the browser and those left to it, and full screen. Then the page as a web
-// game: an emulated 390 x 844 phone in both orientations (the canvas's share, every target 44
-// CSS px or more) and a move, the variables form and the mute by taps alone; the settings from
-// the address, stored and restored by a reload; the leave warning only during a game; a timed
+// the keys kept from the browser and those left to it, full screen, and Esc held for the game
+// there by the Keyboard Lock. Then the page as a web game: an emulated 390 x 844 phone in both
+// orientations (the canvas's share, every target 44 CSS px or more) and a move, the variables
+// form and the mute by taps alone; on the phone by taps alone too, the help pages and a whole
+// game to its result, the live region telling the result and the prompt; the computer's four
+// levels; the settings from the address, stored and restored by a reload; the leave warning
+// only during a game; a timed
 // game's clocks standing while the page is hidden; a key typed while the game loads; the plain
 // sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
 // the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
@@ -317,6 +320,13 @@ async function soundAtRest(page) {
 // stays shown (a hidden page is a paused game).
 async function idleFigures(page, seconds) {
   const browser = page.browser();
+  // The pointer rests on the canvas: over a link of the page Chromium itself wakes every 50 ms
+  // (its tracker of the links a pointer dwells on), which is no cost of the game.
+  const middle = await page.$eval('#canvas', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+  });
+  await page.mouse.move(middle.x, middle.y);
   const gameRenderers = [...(await rendererUse(browser)).keys()];
   const context = await browser.createBrowserContext();
   const blank = await context.newPage();
@@ -437,7 +447,7 @@ async function textEdition(page, address) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
   await soundAtRest(page);
-  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 3)}`);
+  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 6)}`);
 
   await page.keyboard.press('Enter');
   await waitFor('X in the centre cell', 3000, async () => {
@@ -529,7 +539,7 @@ async function graphicsEdition(page) {
   }
   pass("the opening's notes are played through Web Audio, by an audio worklet");
   await soundAtRest(page);
-  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
+  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 6)}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
@@ -661,6 +671,21 @@ async function graphicsEdition(page) {
     throw new Error('the game has lost the keys to the button');
   }
   pass('the full-screen button switches the game to full screen and leaves it the keys');
+  // In full screen the page holds the Keyboard Lock, and Esc is the game's: kept from the
+  // browser, and full screen stays. (The test's keys come in past the browser's own handling of
+  // Esc, so that a refused lock would show here only as the page's sentence.)
+  await waitFor('the Keyboard Lock in full screen', 3000, () => page.evaluate(() =>
+    Module.ternoPage.keysLocked || `not locked; the page says "${document.getElementById('notice').textContent}"`));
+  await page.evaluate(() => {
+    window.ternoKeptKeys = {};
+  });
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  const escape = await page.evaluate(() => window.ternoKeptKeys.Escape);
+  if (escape !== true || (await fullScreen()) !== 'stage') {
+    throw new Error(`in full screen Esc was ${escape ? 'kept' : 'left'}, full screen ${await fullScreen()}`);
+  }
+  pass('in full screen the Keyboard Lock holds Esc for the game, and full screen stays');
 }
 
 
@@ -767,6 +792,91 @@ async function phoneLayout(browser, address) {
   await waitFor("the game's sound on again after the mute button", 3000, () =>
     page.evaluate(() => Module.ternoPage.gameSound() === 1 || `sound ${Module.ternoPage.gameSound()}`));
   pass("the mute button sets the game's own sound");
+  await page.close();
+}
+
+// On the phone by taps alone, the fastest game the menus offer: against the computer with the
+// fewest moves, at the fastest speed. First the help pages, from the games-per-match menu and
+// back; then the game to its result, with the live region telling the result and the prompt
+// (read from Chromium's accessibility tree).
+async function touchAlone(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true});
+  await page.goto(`${address}?edition=text&speed=1&hints=1`);
+  await waitFor('the variations menu on a phone', 10000, () => matchesVariations()(page));
+  const tap = async (code) => {
+    await page.tap(`#touch-keys button[data-code="${code}"]`);
+    await sleep(150);
+  };
+  const screenText = () => page.evaluate(() => Module.ternoPage.screenText);
+  const shows = (what, wanted) => waitFor(what, 8000, async () => {
+    const text = await screenText();
+    return wanted.test(text) || `the screen reads "${text.replace(/\n/g, ' / ').slice(0, 160)}"`;
+  });
+
+  await tap('ArrowDown');
+  await tap('ArrowDown');
+  await shows('the limited-moves variation marked', /X Player vs Computer\nPlay with limited/);
+  await tap('Enter');
+  await shows('the moves menu', /SELECT LEVEL OF GAME MOVES/);
+  // The fewest moves: the last of the levels.
+  await tap('ArrowDown');
+  await tap('ArrowDown');
+  await shows('the fewest moves marked', /X Expert/);
+  await tap('Enter');
+  await shows('the games-per-match menu', /SELECT GAMES PER MATCH/);
+
+  // The help pages by taps: each one's 'any key' a tap on Enter, until `back` is shown again.
+  let pages = 0;
+  const pageThrough = (what, back) => waitFor(what, 20000, async () => {
+    const text = await screenText();
+    if (back.test(text)) return true;
+    if (/Press any key to Continue/.test(text)) {
+      pages += 1;
+      await tap('Enter');
+    }
+    await sleep(200);
+    return `still paging: "${text.slice(0, 60)}"`;
+  });
+  // F1 in a menu: the help on what it sets.
+  await tap('F1');
+  await shows("the menu's help", /Press any key to Continue/);
+  await pageThrough('the games-per-match menu after its help', /SELECT GAMES PER MATCH/);
+  await tap('Enter');
+  await shows('the board', /TOES/);
+  // F1 in the game: the help menu, each subject read through by taps, and back to the game.
+  await tap('F1');
+  await shows('the help menu', /Help Menu/);
+  for (const subject of ['Digit1', 'Digit2']) {
+    await tap(subject);
+    await shows(`help subject ${subject}`, /Press any key to Continue/);
+    await pageThrough(`the help menu again after subject ${subject}`, /Help Menu/);
+  }
+  await tap('Digit3');
+  await shows('the board after the help', /TOES/);
+  pass(`on a phone the help pages are read by taps alone (${pages} pages) and left again`);
+
+  // X's moves: the hint's button takes the cursor to a free cell, and Enter plays it.
+  const prompt = /Press 'S'/;
+  let taps = 0;
+  await waitFor('the game played to its result by taps', 60000, async () => {
+    if (prompt.test(await screenText())) return true;
+    await tap('Slash');
+    await sleep(300);
+    await tap('Enter');
+    await sleep(300);
+    taps += 1;
+    return `${taps} moves tried`;
+  });
+  pass(`on a phone a whole game is played by taps alone (${taps} taps of Enter)`);
+  const result = /WINS|CATS|TIE/;
+  await waitFor('the result and the prompt in the live region', 5000, async () => {
+    const words = await liveWords(page);
+    return (result.test(words) && /Press 'S' to Start New Game\./.test(words)) ||
+           `heard "${words}"`;
+  });
+  pass(`the live region tells the result and the prompt ("${await liveWords(page)}")`);
   await page.close();
 }
 
@@ -1058,6 +1168,9 @@ async function main() {
   });
   let failed = null;
   try {
+    // The browser's first tab is left empty: closed, so that only the test's pages have a
+    // renderer of their own.
+    for (const page of await browser.pages()) await page.close();
     const only = process.env.TERNO_WEB_ONLY;  // one part alone, while working on it
     if (!only) {
       const page = await newPage(browser);
@@ -1067,7 +1180,7 @@ async function main() {
       await graphicsEdition(page);
       await page.close();
     }
-    const parts = {phoneLayout, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
+    const parts = {phoneLayout, touchAlone, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
                    boundedMemory, screenReader, lighthouseScores};
     for (const [name, part] of Object.entries(parts)) {
       if (!only || only === name) await part(browser, address);
