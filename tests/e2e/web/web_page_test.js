@@ -98,9 +98,11 @@ function serve() {
     }
     const body = fs.readFileSync(file);
     served.set(path.basename(file), body.length);
+    // Asked for afresh at every load, so that each is counted; kept for going back, as a
+    // page's real server would let the back/forward cache keep it.
     response.writeHead(200, {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
+      'Cache-Control': 'no-cache',
     });
     response.end(body);
   });
@@ -314,42 +316,68 @@ async function soundAtRest(page) {
   }));
 }
 
+// A plain page of a canvas as large as the game's that changes a small square of it on the
+// rhythm of `pauses` (milliseconds, in turn), as a blinking cursor does: what the browser
+// itself costs for a canvas that changes so often.
+function blinkingCanvasPage(width, height, pauses) {
+  return 'data:text/html,' + encodeURIComponent(
+      `<canvas id="c" width="${width}" height="${height}"></canvas><script>` +
+      `const c = document.getElementById('c').getContext('2d', {alpha: false});` +
+      `const pauses = ${JSON.stringify(pauses)}; let turn = 0;` +
+      `function blink() { c.fillStyle = turn % 2 ? '#000' : '#fff'; c.fillRect(10, 10, 20, 20);` +
+      ` setTimeout(blink, pauses[turn++ % pauses.length]); } blink();</script>`);
+}
+
 // Over a few seconds: the canvas draws a second, the share of the time the page's main thread
-// was busy, and the CPU and wake-ups of the game's renderer beside those of a blank page's, at
-// the same time. The blank page stands in a browser window of its own, so that the game's page
-// stays shown (a hidden page is a paused game).
-async function idleFigures(page, seconds) {
+// was busy, and the CPU and wake-ups of the game's renderer beside those of a blank page's and,
+// given the game's blink rhythm, of a plain canvas page that blinks as often, at the same time.
+// These pages stand in a browser window of their own, so that the game's page stays shown (a
+// hidden page is a paused game).
+async function idleFigures(page, seconds, blinkPauses = null) {
   const browser = page.browser();
   // The pointer rests on the canvas: over a link of the page Chromium itself wakes every 50 ms
   // (its tracker of the links a pointer dwells on), which is no cost of the game.
-  const middle = await page.$eval('#canvas', (canvas) => {
+  const canvas = await page.$eval('#canvas', (canvas) => {
     const box = canvas.getBoundingClientRect();
-    return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+    return {x: box.left + box.width / 2, y: box.top + box.height / 2, width: canvas.width,
+            height: canvas.height};
   });
-  await page.mouse.move(middle.x, middle.y);
-  const gameRenderers = [...(await rendererUse(browser)).keys()];
-  const context = await browser.createBrowserContext();
-  const blank = await context.newPage();
-  await blank.goto('about:blank');
-  await sleep(500);
-  const blankRenderers = [...(await rendererUse(browser)).keys()].filter(
-      (id) => !gameRenderers.includes(id));
+  await page.mouse.move(canvas.x, canvas.y);
+  // Each page in a browser context of its own, which shares no renderer with another, and with
+  // it the renderers that came with it.
+  const contexts = [];
+  const known = [...(await rendererUse(browser)).keys()];
+  const opened = async (address) => {
+    contexts.push(await browser.createBrowserContext());
+    await (await contexts[contexts.length - 1].newPage()).goto(address);
+    await sleep(500);
+    const added = [...(await rendererUse(browser)).keys()].filter((id) => !known.includes(id));
+    known.push(...added);
+    return added;
+  };
+  const gameRenderers = [...known];
+  const blankRenderers = await opened('about:blank');
+  const canvasRenderers =
+      blinkPauses ? await opened(blinkingCanvasPage(canvas.width, canvas.height, blinkPauses)) : [];
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
   const [drawsBefore, busyBefore, before] = [await draws(), await busy(), await rendererUse(browser)];
   await sleep(seconds * 1000);
   const [drawsAfter, busyAfter, after] = [await draws(), await busy(), await rendererUse(browser)];
   const shown = await page.evaluate(() => document.visibilityState);
-  await context.close();
+  for (const context of contexts) await context.close();
   if (shown !== 'visible') throw new Error(`the game's page was ${shown} beside the blank page`);
-  const game = usedBetween(before, after, gameRenderers, seconds);
-  const empty = usedBetween(before, after, blankRenderers, seconds);
+  const use = (ids) => {
+    const used = usedBetween(before, after, ids, seconds);
+    return `${used.cpu.toFixed(2)} % CPU and ${used.wakes.toFixed(1)} wake-ups a second`;
+  };
   const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
   const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
   return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
-         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${game.cpu.toFixed(2)} % CPU ` +
-         `and ${game.wakes.toFixed(1)} wake-ups a second (goal 0.3 %, 10); a blank page's ` +
-         `renderer at the same time ${empty.cpu.toFixed(2)} % and ${empty.wakes.toFixed(1)}`;
+         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${use(gameRenderers)} ` +
+         `(goal 0.3 %, 10); at the same time a blank page's renderer ${use(blankRenderers)}` +
+         (blinkPauses ? `, and a plain canvas page's blinking every ${blinkPauses.join('/')} ms ` +
+                        `${use(canvasRenderers)}` : '');
 }
 
 // ---- The test.
@@ -447,7 +475,7 @@ async function textEdition(page, address) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
   await soundAtRest(page);
-  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 6)}`);
+  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 6, [300, 600])}`);
 
   await page.keyboard.press('Enter');
   await waitFor('X in the centre cell', 3000, async () => {
@@ -539,7 +567,7 @@ async function graphicsEdition(page) {
   }
   pass("the opening's notes are played through Web Audio, by an audio worklet");
   await soundAtRest(page);
-  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 6)}`);
+  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 6, [240, 480])}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
