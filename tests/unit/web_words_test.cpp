@@ -85,6 +85,13 @@ class GameWordsTest : public testing::Test {
     EXPECT_EQ(look(), "TIC TAC TERNO. X TO MOVE.");
   }
   std::string look() { return words_.update(state_, display_); }
+  // The score beside the board, as a game's screen has it, looked at once.
+  void showScore() {
+    const char* const score[] = {"TAC", "TOES", "X O", "1 2", "GAMES", "X O CATS", "1"};
+    int row = 4;
+    for (const char* line : score) write(display_, row++, 2, line);
+    look();
+  }
 
   GameState state_;
   Display display_;
@@ -141,12 +148,8 @@ TEST_F(GameWordsTest, AChangedLineOfTheScreenIsToldAlone) {
 }
 
 TEST_F(GameWordsTest, LinesThatAppearAreToldInOrderRowsUnderEachOtherAsOneSentence) {
-  // The score beside the board, then a result and its prompt, each broken into short lines,
-  // come at once below it.
-  const char* const score[] = {"TAC", "TOES", "X O", "1 2", "GAMES", "X O CATS", "1"};
-  int row = 4;
-  for (const char* line : score) write(display_, row++, 2, line);
-  look();
+  // A result and its prompt, each broken into short lines, come at once below the score.
+  showScore();
   write(display_, 12, 2, "COMPUTER");
   write(display_, 13, 2, "WINS");
   write(display_, 16, 2, "Press 'S'");
@@ -156,10 +159,7 @@ TEST_F(GameWordsTest, LinesThatAppearAreToldInOrderRowsUnderEachOtherAsOneSenten
 }
 
 TEST_F(GameWordsTest, TheLastMarkIsToldWithTheResultAndThePrompt) {
-  const char* const score[] = {"TAC", "TOES", "X O", "1 2", "GAMES", "X O CATS", "1"};
-  int row = 4;
-  for (const char* line : score) write(display_, row++, 2, line);
-  look();
+  showScore();
   mark(state_, 1, 1, 1, kMarkX);
   state_.linesX = 1;
   state_.awaitingStart = 1;
