@@ -190,7 +190,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // A tone is coming: a resting worklet asks for its buffers again, in an audio context
-  // running again (unless the page is hidden or its game has ended: the page's own pause).
+  // running again (unless the page is hidden: the page's own pause, which its showing ends).
   terno_web_audio_wake: function () {
     var audio = Module['ternoAudio'];
     if (!audio || !audio.node || !audio.node.port) return;

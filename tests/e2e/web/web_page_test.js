@@ -985,6 +985,17 @@ async function pauseAndLeaving(browser, address) {
     (await clocks()) !== stopped || `clocks ${stopped}`);
   pass(`while the page is hidden the clocks stand (${stopped}) and the sound is suspended; ` +
        'shown again, they run on');
+  // The tones keep the game's clock, which stood while hidden: the next ones are heard.
+  await page.evaluate(() => {
+    Module.ternoAudio.loudest = 0;
+  });
+  await waitFor('a tone after the page was hidden', 10000, async () => {
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    return page.evaluate(() => Module.ternoAudio.loudest > 0.05 ||
+                               `loudest sample ${Module.ternoAudio.loudest}`);
+  });
+  pass('after the page was hidden the tones are heard again');
   await page.close();
 }
 
