@@ -36,6 +36,14 @@ bool gameInProgress(const GameState& state) {
                      [](short cell) { return cell != 0; });
 }
 
+// The page numbers the levels as the game does, weakest first; anything else is the default.
+ComputerLevel computerLevel(int page) {
+  constexpr ComputerLevel kLevels[] = {ComputerLevel::kEasy, ComputerLevel::kClassic,
+                                       ComputerLevel::kGood, ComputerLevel::kStrong};
+  if (page < 0 || page >= static_cast<int>(std::size(kLevels))) return ComputerLevel::kClassic;
+  return kLevels[page];
+}
+
 // The page's settings panel and the run's records, kept in line: a sound or speed the page
 // changed since the last look goes into the settings, one the variables form changed goes to
 // the page, which stores it. The computer is the run's from its start; hints follow the page.
@@ -43,9 +51,7 @@ bool gameInProgress(const GameState& state) {
 class PageSettingsLink {
  public:
   PageSettingsLink(WebHost& host, GameSession& session) : host_(host), session_(session) {
-    session.context.options.computer = host.pageSetting(PageSetting::kComputer) == 1
-                                           ? ComputerLevel::kStrong
-                                           : ComputerLevel::kClassic;
+    session.context.options.computer = computerLevel(host.pageSetting(PageSetting::kComputer));
     look();
     host.watchRun([this] { look(); });
   }

@@ -41,6 +41,46 @@ void addSentence(std::string& words, const std::string& sentence) {
   if (words.back() != '.' && words.back() != '?' && words.back() != '!') words += '.';
 }
 
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A line with a word in it, two letters or more: one of marks, digits or symbols alone (a
+// row of the cube, a count, a row of ticks) is no news to tell.
+bool hasWords(const std::string& line) {
+  return std::adjacent_find(line.begin(), line.end(), [](char first, char second) {
+           return isLetter(first) && isLetter(second);
+         }) != line.end();
+}
+
+// The rows with words that differ from those of `before`.
+std::vector<std::size_t> rowsChanged(const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& before) {
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    const bool same = row < before.size() && before[row] == lines[row];
+    if (!same && hasWords(lines[row])) rows.push_back(row);
+  }
+  return rows;
+}
+
+// The rows, in order, as sentences: rows one under the other make one sentence, as the screen
+// breaks a message into short lines ("COMPUTER" above "WINS").
+std::string rowsTold(const std::vector<std::string>& lines, const std::vector<std::size_t>& rows) {
+  std::string words;
+  std::string sentence;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0 && rows[i] != rows[i - 1] + 1) {
+      addSentence(words, sentence);
+      sentence.clear();
+    }
+    if (!sentence.empty()) sentence += ' ';
+    sentence += lines[rows[i]];
+  }
+  addSentence(words, sentence);
+  return words;
+}
+
 // A new screen is told by its first two lines: a menu's title and its first choice.
 std::string firstLines(const std::vector<std::string>& lines) {
   std::string words;
@@ -94,6 +134,7 @@ std::string GameWords::update(const GameState& state, const Display& display) {
     first_ = false;
     last_ = state;
     lines_ = lines;
+    beforeMark_ = lines;
     return firstLines(lines);
   }
   // The board: marks placed, lines completed, the cursor and the turn. A mark is told together
@@ -119,18 +160,29 @@ std::string GameWords::update(const GameState& state, const Display& display) {
     addSentence(words, std::string(sideName(state.turn)) + " to move, cursor at " +
                            place(state.cursorPlane, state.cursorRow, state.cursorColumn));
   }
-  // The screen: a new one is told by its first lines (a menu's title and what follows), a
-  // change of a few lines (the marked choice, a result and its prompt) by those lines.
-  if (!played && !moved && lines != lines_) {
+  // The screen. At the game's end: the result and the prompt, all that has words and differs
+  // from the screen as it stood before the last mark (which may have come with them). Else a
+  // new screen is told by its first lines (a menu's title and what follows); lines that came
+  // where there were none by all of them; a change of a line or two (the marked choice) by the
+  // line that has it now. While the board speaks for itself its own lines are not told.
+  if (played) beforeMark_ = lines_;
+  if (state.awaitingStart != 0 && last_.awaitingStart == 0) {
+    addSentence(words, rowsTold(lines, rowsChanged(lines, beforeMark_)));
+  } else if (!played && !moved && lines != lines_) {
     std::vector<std::size_t> changed;
+    std::vector<std::size_t> appeared;
     std::size_t shown = 0;
     for (std::size_t row = 0; row < lines.size(); ++row) {
       if (!lines[row].empty()) ++shown;
       const std::string before = row < lines_.size() ? lines_[row] : std::string();
-      if (lines[row] != before && !lines[row].empty()) changed.push_back(row);
+      if (lines[row] == before || !hasWords(lines[row])) continue;
+      changed.push_back(row);
+      if (before.empty()) appeared.push_back(row);
     }
     if (changed.size() * 2 > shown) {
-      words = firstLines(lines);
+      addSentence(words, firstLines(lines));
+    } else if (!appeared.empty()) {
+      addSentence(words, rowsTold(lines, appeared));
     } else if (changed.size() == 1) {
       addSentence(words, lines[changed[0]]);
     } else if (!changed.empty()) {

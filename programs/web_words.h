@@ -31,6 +31,7 @@ class GameWords {
 
  private:
   std::vector<std::string> lines_;
+  std::vector<std::string> beforeMark_;  // the screen before the last mark told
   GameState last_;
   bool first_ = true;
   int heldLooks_ = 0;

@@ -13,9 +13,12 @@ var Module = (function () {
   var muteButton = document.getElementById('mute');
   var spoken = document.getElementById('spoken');
 
-  // The computer's levels, as the --computer option names them: one line each.
+  // The computer's levels, as the --computer option names them, weakest first: one line each,
+  // in the order the game numbers them (the page tells the game a level by its place here).
   var COMPUTERS = [
+    ['easy', 'Easy'],
     ['classic', 'Classic'],
+    ['good', 'Good'],
     ['strong', 'Strong'],
   ];
   // The largest canvas backing store, a 4K screen's: a larger canvas is scaled by the browser.
@@ -91,15 +94,19 @@ var Module = (function () {
     option.textContent = computer[1];
     form.computer.appendChild(option);
   });
+  // Only what differs is written: the game tells its settings at every look, and each write
+  // of a control, even of the value it has, costs the page its work for assistive technology.
+  function put(object, property, value) {
+    if (object[property] !== value) object[property] = value;
+  }
   function showSettings() {
-    form.edition.value = settings.edition;
-    form.computer.value = settings.computer;
-    form.hints.checked = settings.hints;
-    form.sound.checked = settings.sound !== 0;
-    form.speed.value = settings.speed >= 0 ? String(settings.speed) : '';
-    form.steady.checked = settings.steady;
-    var on = settings.sound !== 0;
-    muteButton.textContent = on ? 'Sound on' : 'Sound off';
+    put(form.edition, 'value', settings.edition);
+    put(form.computer, 'value', settings.computer);
+    put(form.hints, 'checked', settings.hints);
+    put(form.sound, 'checked', settings.sound !== 0);
+    put(form.speed, 'value', settings.speed >= 0 ? String(settings.speed) : '');
+    put(form.steady, 'checked', settings.steady);
+    put(muteButton, 'textContent', settings.sound !== 0 ? 'Sound on' : 'Sound off');
   }
 
   // ---- The page's states, for the game's module.
@@ -122,10 +129,12 @@ var Module = (function () {
     },
     // The last fault the game reported, shown with the notice that it has ended.
     fault: '',
+    // Whether the browser has given the page Esc in full screen (the Keyboard Lock).
+    keysLocked: false,
     setting: function (which) {
       switch (which) {
         case 0: return page.choice;
-        case 1: return settings.computer === 'strong' ? 1 : 0;
+        case 1: return COMPUTERS.findIndex(function (c) { return c[0] === settings.computer; });
         case 2: return settings.hints ? 1 : 0;
         case 3: return settings.sound;
         case 4: return settings.speed;
@@ -344,7 +353,9 @@ var Module = (function () {
 
   function lockKeys() {
     if (navigator.keyboard && navigator.keyboard.lock) {
-      navigator.keyboard.lock(['Escape']).catch(function () {
+      navigator.keyboard.lock(['Escape']).then(function () {
+        page.keysLocked = true;
+      }, function () {
         say('Esc leaves full screen here; press it once more for the game.');
       });
     } else {
@@ -356,6 +367,7 @@ var Module = (function () {
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
       navigator.keyboard.unlock();
+      page.keysLocked = false;
     }
     if (running && notice.textContent.indexOf('full screen') >= 0) say('');
   });
@@ -367,7 +379,7 @@ var Module = (function () {
     if (!audio || !audio.context) return;
     if (document.hidden || !running) {
       audio.context.suspend().catch(function () {});
-    } else {
+    } else if (!audio.resting) {  // a resting output is woken by its next tone
       audio.context.resume().catch(function () {});
     }
   }

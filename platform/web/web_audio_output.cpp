@@ -39,14 +39,34 @@ void WebAudioOutput::playTone(const Tone& tone) {
   if (!stream_) return;
   if (resting_) {
     resting_ = false;
+    waking_ = true;
     stream_->restart();
     terno_web_audio_wake();
   }
-  stream_->add(tone);
+  if (waking_) {
+    held_.push_back(tone);
+    return;
+  }
+  stream_->add(later(tone));
+}
+
+Tone WebAudioOutput::later(Tone tone) const {
+  tone.start += delay_;
+  return tone;
+}
+
+void WebAudioOutput::takeHeldTones() {
+  waking_ = false;
+  // A suspended audio context takes a while to run again: the tones that came meanwhile sound
+  // whole, as much later as it took, and so does every tone after them until the next rest.
+  delay_ = HostTime{0};
+  if (!held_.empty() && clock_) delay_ = std::max(HostTime{0}, clock_() - held_.front().start);
+  for (const Tone& tone : held_) stream_->add(later(tone));
+  held_.clear();
 }
 
 bool WebAudioOutput::mayRest() {
-  if (!stream_ || resting_ || !stream_->idle()) return false;
+  if (!stream_ || resting_ || waking_ || !stream_->idle()) return false;
   resting_ = true;
   return true;
 }
@@ -65,6 +85,7 @@ const float* WebAudioOutput::fill(int frames) {
   const auto count = static_cast<std::size_t>(std::max(0, frames));
   samples_.resize(count);
   buffer_.resize(count);
+  if (stream_ && waking_) takeHeldTones();
   if (stream_) {
     stream_->fill(std::span(samples_));
   } else {

@@ -13,8 +13,10 @@
 // not served securely has no worklet, and a script processor node plays them there.
 //
 // While nothing sounds and nothing waits to sound, the worklet rests: it plays silence without
-// asking, so a waiting game costs the page no wake for its sound. The next tone wakes it, and
-// its first buffer ties the samples to the clock afresh (ToneStream::restart).
+// asking, so a waiting game costs the page no wake for its sound, and after a while the page
+// suspends the audio context. The next tone wakes them, and its first buffer ties the samples
+// to the clock afresh (ToneStream::restart); the tones that came before that buffer are held
+// for it and sound whole, as late as the context took to run again.
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +50,15 @@ class WebAudioOutput final : public AudioOutput {
 
   HostClock clock_;
   std::unique_ptr<ToneStream> stream_;
+  // The first buffer after a rest: takes the tones held for it, and sets the delay by which
+  // they and the tones after them sound late.
+  void takeHeldTones();
+  Tone later(Tone tone) const;
+
   bool resting_ = false;
+  bool waking_ = false;  // woken by a tone, and no buffer asked for since
+  std::vector<Tone> held_;
+  HostTime delay_{0};
   std::vector<std::int16_t> samples_;
   std::vector<float> buffer_;
 };

@@ -111,7 +111,10 @@ mergeInto(LibraryManager.library, {
   // where there is none (a page not served securely), by a script processor node.
   terno_web_audio_listen: function (output) {
     var CHUNK = 1024;
-    var audio = {context: null, node: null, start: null, tried: false, loudest: 0};
+    // A silence this long suspends the audio context; the next tone takes it up again.
+    var REST_BEFORE_SUSPEND_MS = 1000;
+    var audio = {context: null, node: null, start: null, tried: false, loudest: 0,
+                 resting: false, restTimer: 0};
     Module['ternoAudio'] = audio;
     function next(frames) {
       var first = Module['_terno_web_audio_fill'](output, frames) >> 2;
@@ -135,14 +138,24 @@ mergeInto(LibraryManager.library, {
       node.port.onmessage = function (event) {
         var samples = next(event.data);
         node.port.postMessage(samples, [samples.buffer]);
-        // Nothing to sound: the worklet plays silence without asking until the next tone.
-        if (Module['_terno_web_audio_may_rest'](output)) node.port.postMessage('rest');
+        // Nothing to sound: the worklet plays silence without asking until the next tone,
+        // and once the silence has lasted a while the audio context itself is suspended, so
+        // that its threads sleep too.
+        if (Module['_terno_web_audio_may_rest'](output)) {
+          node.port.postMessage('rest');
+          audio.resting = true;
+          clearTimeout(audio.restTimer);
+          audio.restTimer = setTimeout(function () {
+            if (audio.resting && context.state === 'running') context.suspend();
+          }, REST_BEFORE_SUSPEND_MS);
+        }
       };
       return node;
     }
     audio.start = function () {
       if (audio.tried) {
-        if (audio.context && audio.context.state === 'suspended' && !document.hidden) {
+        if (audio.context && audio.context.state === 'suspended' && !document.hidden &&
+            !audio.resting) {
           audio.context.resume();
         }
         return;
@@ -176,10 +189,15 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pointerdown', audio.start, true);
   },
 
-  // A tone is coming: a resting worklet asks for its buffers again.
+  // A tone is coming: a resting worklet asks for its buffers again, in an audio context
+  // running again (unless the page is hidden: the page's own pause, which its showing ends).
   terno_web_audio_wake: function () {
     var audio = Module['ternoAudio'];
-    if (audio && audio.node && audio.node.port) audio.node.port.postMessage('wake');
+    if (!audio || !audio.node || !audio.node.port) return;
+    audio.resting = false;
+    clearTimeout(audio.restTimer);
+    if (audio.context.state === 'suspended' && !document.hidden) audio.context.resume();
+    audio.node.port.postMessage('wake');
   },
 
   terno_web_audio_close: function () {

@@ -66,7 +66,13 @@ void sleepFor(HostTime wait) {
 
 }  // namespace
 
-WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(std::move(audio)) {
+WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(nullptr) {
+  // The tones are placed on the game's clock, which stands still while the page is hidden: the
+  // sound keeps that clock too, or every tone after a hidden spell would lie that far in its
+  // past and go unheard. The page has one thread, so the clock is read on the game's own.
+  AudioOutput* output = audio.get();
+  takeAudio(std::move(audio));
+  if (output) output->setClock([this] { return realNow(); });
   picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
 }
 

@@ -47,7 +47,7 @@ namespace terno {
 // The settings of the page's panel, numbered as web_glue.js numbers them.
 enum class PageSetting {
   kChoice = 0,        // counts the player's changes of edition or computer
-  kComputer = 1,      // 0 the classic computer, 1 the strong one
+  kComputer = 1,      // the computer's level: 0 easy, 1 classic, 2 good, 3 strong
   kHints = 2,         // 0 or 1
   kSound = 3,         // 0 or 1, or -1 when the panel has none yet
   kSpeed = 4,         // 0..999, or -1 for the edition's own

@@ -9,10 +9,13 @@
 // edition chosen on the page: its title, then the cube with the opening's notes heard through
 // Web Audio, and a move there too; on a touch screen the buttons of the keys it lacks, an X
 // placed by two taps and the escape menu opened by its button and left by a tap on an item;
-// the keys kept from the browser and those left to it, and full screen. Then the page as a web
-// game: an emulated 390 x 844 phone in both orientations (the canvas's share, every target 44
-// CSS px or more) and a move, the variables form and the mute by taps alone; the settings from
-// the address, stored and restored by a reload; the leave warning only during a game; a timed
+// the keys kept from the browser and those left to it, full screen, and Esc held for the game
+// there by the Keyboard Lock. Then the page as a web game: an emulated 390 x 844 phone in both
+// orientations (the canvas's share, every target 44 CSS px or more) and a move, the variables
+// form and the mute by taps alone; on the phone by taps alone too, the help pages and a whole
+// game to its result, the live region telling the result and the prompt; the computer's four
+// levels; the settings from the address, stored and restored by a reload; the leave warning
+// only during a game; a timed
 // game's clocks standing while the page is hidden; a key typed while the game loads; the plain
 // sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
 // the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
@@ -95,9 +98,11 @@ function serve() {
     }
     const body = fs.readFileSync(file);
     served.set(path.basename(file), body.length);
+    // Asked for afresh at every load, so that each is counted; kept for going back, as a
+    // page's real server would let the back/forward cache keep it.
     response.writeHead(200, {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
+      'Cache-Control': 'no-cache',
     });
     response.end(body);
   });
@@ -268,54 +273,111 @@ function matchesMenu(name, markerRow, firstRow, lastRow) {
 
 const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 
-// The renderer processes' CPU time (seconds, as Chromium counts it) and their context switches
-// (from the system's own count), summed.
-async function rendererUse(page) {
-  const session = await page.browser().target().createCDPSession();
+// Each renderer process's CPU time (seconds, as Chromium counts it) and the wake-ups of its main
+// thread, where the page's script and the game run: the times it went to sleep of its own
+// accord, from the system's count (its voluntary context switches), keyed by the process's id.
+async function rendererUse(browser) {
+  const session = await browser.target().createCDPSession();
   const {processInfo} = await session.send('SystemInfo.getProcessInfo');
   await session.detach();
-  let cpu = 0;
-  let switches = 0;
+  const use = new Map();
   for (const process of processInfo.filter((info) => info.type === 'renderer')) {
-    cpu += process.cpuTime;
+    let wakes = 0;
     try {
       const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
-      for (const field of ['voluntary_ctxt_switches', 'nonvoluntary_ctxt_switches']) {
-        switches += Number((status.match(new RegExp(`^${field}:\\s*(\\d+)`, 'm')) || [0, 0])[1]);
-      }
+      wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
     } catch (error) {
-      // not this machine's process table: no switches counted
+      // not this machine's process table: no wake-ups counted
     }
+    use.set(process.id, {cpu: process.cpuTime, wakes});
   }
-  return {cpu, switches};
+  return use;
+}
+
+// What the renderers of `ids` used between two looks: CPU in per cent of one core, wake-ups a
+// second.
+function usedBetween(before, after, ids, seconds) {
+  let cpu = 0;
+  let wakes = 0;
+  for (const id of ids) {
+    if (!before.has(id) || !after.has(id)) continue;
+    cpu += after.get(id).cpu - before.get(id).cpu;
+    wakes += after.get(id).wakes - before.get(id).wakes;
+  }
+  return {cpu: (cpu * 100) / seconds, wakes: wakes / seconds};
+}
+
+// The sound at rest: no tone playing or due, the audio context suspended (or none made yet).
+async function soundAtRest(page) {
+  await waitFor('the sound at rest', 15000, () => page.evaluate(() => {
+    const audio = Module.ternoAudio;
+    const state = audio && audio.context ? audio.context.state : 'none';
+    return state !== 'running' || `audio context ${state}`;
+  }));
+}
+
+// A plain page of a canvas as large as the game's that changes a small square of it on the
+// rhythm of `pauses` (milliseconds, in turn), as a blinking cursor does: what the browser
+// itself costs for a canvas that changes so often.
+function blinkingCanvasPage(width, height, pauses) {
+  return 'data:text/html,' + encodeURIComponent(
+      `<canvas id="c" width="${width}" height="${height}"></canvas><script>` +
+      `const c = document.getElementById('c').getContext('2d', {alpha: false});` +
+      `const pauses = ${JSON.stringify(pauses)}; let turn = 0;` +
+      `function blink() { c.fillStyle = turn % 2 ? '#000' : '#fff'; c.fillRect(10, 10, 20, 20);` +
+      ` setTimeout(blink, pauses[turn++ % pauses.length]); } blink();</script>`);
 }
 
 // Over a few seconds: the canvas draws a second, the share of the time the page's main thread
-// was busy, and the renderers' CPU and wake-ups, then the same with a blank page beside it.
-async function idleFigures(page, seconds) {
+// was busy, and the CPU and wake-ups of the game's renderer beside those of a blank page's and,
+// given the game's blink rhythm, of a plain canvas page that blinks as often, at the same time.
+// These pages stand in a browser window of their own, so that the game's page stays shown (a
+// hidden page is a paused game).
+async function idleFigures(page, seconds, blinkPauses = null) {
+  const browser = page.browser();
+  // The pointer rests on the canvas: over a link of the page Chromium itself wakes every 50 ms
+  // (its tracker of the links a pointer dwells on), which is no cost of the game.
+  const canvas = await page.$eval('#canvas', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + box.width / 2, y: box.top + box.height / 2, width: canvas.width,
+            height: canvas.height};
+  });
+  await page.mouse.move(canvas.x, canvas.y);
+  // Each page in a browser context of its own, which shares no renderer with another, and with
+  // it the renderers that came with it.
+  const contexts = [];
+  const known = [...(await rendererUse(browser)).keys()];
+  const opened = async (address) => {
+    contexts.push(await browser.createBrowserContext());
+    await (await contexts[contexts.length - 1].newPage()).goto(address);
+    await sleep(500);
+    const added = [...(await rendererUse(browser)).keys()].filter((id) => !known.includes(id));
+    known.push(...added);
+    return added;
+  };
+  const gameRenderers = [...known];
+  const blankRenderers = await opened('about:blank');
+  const canvasRenderers =
+      blinkPauses ? await opened(blinkingCanvasPage(canvas.width, canvas.height, blinkPauses)) : [];
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
-  const [drawsBefore, busyBefore, useBefore] = [await draws(), await busy(), await rendererUse(page)];
+  const [drawsBefore, busyBefore, before] = [await draws(), await busy(), await rendererUse(browser)];
   await sleep(seconds * 1000);
-  const [drawsAfter, busyAfter, useAfter] = [await draws(), await busy(), await rendererUse(page)];
+  const [drawsAfter, busyAfter, after] = [await draws(), await busy(), await rendererUse(browser)];
+  const shown = await page.evaluate(() => document.visibilityState);
+  for (const context of contexts) await context.close();
+  if (shown !== 'visible') throw new Error(`the game's page was ${shown} beside the blank page`);
+  const use = (ids) => {
+    const used = usedBetween(before, after, ids, seconds);
+    return `${used.cpu.toFixed(2)} % CPU and ${used.wakes.toFixed(1)} wake-ups a second`;
+  };
   const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
   const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
-  const blank = await page.browser().newPage();
-  await blank.goto('about:blank');
-  await sleep(500);
-  const blankBefore = await rendererUse(page);
-  await sleep(seconds * 1000);
-  const blankAfter = await rendererUse(page);
-  await blank.close();
-  // The second look has a blank page's renderer beside the game's.
-  const percent = (after, before) => ((after.cpu - before.cpu) * 100) / seconds;
-  const wakes = (after, before) => (after.switches - before.switches) / seconds;
-  const game = {cpu: percent(useAfter, useBefore), wakes: wakes(useAfter, useBefore)};
-  const both = {cpu: percent(blankAfter, blankBefore), wakes: wakes(blankAfter, blankBefore)};
   return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
-         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${game.cpu.toFixed(2)} % CPU ` +
-         `and ${game.wakes.toFixed(0)} wake-ups a second (goal 0.3 %, 10); with a blank page ` +
-         `beside it, the renderers ${both.cpu.toFixed(2)} % and ${both.wakes.toFixed(0)}`;
+         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${use(gameRenderers)} ` +
+         `(goal 0.3 %, 10); at the same time a blank page's renderer ${use(blankRenderers)}` +
+         (blinkPauses ? `, and a plain canvas page's blinking every ${blinkPauses.join('/')} ms ` +
+                        `${use(canvasRenderers)}` : '');
 }
 
 // ---- The test.
@@ -412,7 +474,8 @@ async function textEdition(page, address) {
   if (marks.O !== glyphs.get('O') || !inked(marks.X) || marks.X === marks.O) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
-  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 3)}`);
+  await soundAtRest(page);
+  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 6, [300, 600])}`);
 
   await page.keyboard.press('Enter');
   await waitFor('X in the centre cell', 3000, async () => {
@@ -503,7 +566,8 @@ async function graphicsEdition(page) {
     throw new Error('the tones are not played by an audio worklet');
   }
   pass("the opening's notes are played through Web Audio, by an audio worklet");
-  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 3)}`);
+  await soundAtRest(page);
+  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 6, [240, 480])}`);
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
@@ -635,6 +699,21 @@ async function graphicsEdition(page) {
     throw new Error('the game has lost the keys to the button');
   }
   pass('the full-screen button switches the game to full screen and leaves it the keys');
+  // In full screen the page holds the Keyboard Lock, and Esc is the game's: kept from the
+  // browser, and full screen stays. (The test's keys come in past the browser's own handling of
+  // Esc, so that a refused lock would show here only as the page's sentence.)
+  await waitFor('the Keyboard Lock in full screen', 3000, () => page.evaluate(() =>
+    Module.ternoPage.keysLocked || `not locked; the page says "${document.getElementById('notice').textContent}"`));
+  await page.evaluate(() => {
+    window.ternoKeptKeys = {};
+  });
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  const escape = await page.evaluate(() => window.ternoKeptKeys.Escape);
+  if (escape !== true || (await fullScreen()) !== 'stage') {
+    throw new Error(`in full screen Esc was ${escape ? 'kept' : 'left'}, full screen ${await fullScreen()}`);
+  }
+  pass('in full screen the Keyboard Lock holds Esc for the game, and full screen stays');
 }
 
 
@@ -744,18 +823,107 @@ async function phoneLayout(browser, address) {
   await page.close();
 }
 
+// On the phone by taps alone, the fastest game the menus offer: against the computer with the
+// fewest moves, at the fastest speed. First the help pages, from the games-per-match menu and
+// back; then the game to its result, with the live region telling the result and the prompt
+// (read from Chromium's accessibility tree).
+async function touchAlone(browser, address) {
+  const page = await newPage(browser);
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true});
+  await page.goto(`${address}?edition=text&speed=1&hints=1`);
+  await waitFor('the variations menu on a phone', 10000, () => matchesVariations()(page));
+  const tap = async (code) => {
+    await page.tap(`#touch-keys button[data-code="${code}"]`);
+    await sleep(150);
+  };
+  const screenText = () => page.evaluate(() => Module.ternoPage.screenText);
+  const shows = (what, wanted) => waitFor(what, 8000, async () => {
+    const text = await screenText();
+    return wanted.test(text) || `the screen reads "${text.replace(/\n/g, ' / ').slice(0, 160)}"`;
+  });
+
+  await tap('ArrowDown');
+  await tap('ArrowDown');
+  await shows('the limited-moves variation marked', /X Player vs Computer\nPlay with limited/);
+  await tap('Enter');
+  await shows('the moves menu', /SELECT LEVEL OF GAME MOVES/);
+  // The fewest moves: the last of the levels.
+  await tap('ArrowDown');
+  await tap('ArrowDown');
+  await shows('the fewest moves marked', /X Expert/);
+  await tap('Enter');
+  await shows('the games-per-match menu', /SELECT GAMES PER MATCH/);
+
+  // The help pages by taps: each one's 'any key' a tap on Enter, until `back` is shown again.
+  let pages = 0;
+  const pageThrough = (what, back) => waitFor(what, 20000, async () => {
+    const text = await screenText();
+    if (back.test(text)) return true;
+    if (/Press any key to Continue/.test(text)) {
+      pages += 1;
+      await tap('Enter');
+    }
+    await sleep(200);
+    return `still paging: "${text.slice(0, 60)}"`;
+  });
+  // F1 in a menu: the help on what it sets.
+  await tap('F1');
+  await shows("the menu's help", /Press any key to Continue/);
+  await pageThrough('the games-per-match menu after its help', /SELECT GAMES PER MATCH/);
+  await tap('Enter');
+  await shows('the board', /TOES/);
+  // F1 in the game: the help menu, each subject read through by taps, and back to the game.
+  await tap('F1');
+  await shows('the help menu', /Help Menu/);
+  for (const subject of ['Digit1', 'Digit2']) {
+    await tap(subject);
+    await shows(`help subject ${subject}`, /Press any key to Continue/);
+    await pageThrough(`the help menu again after subject ${subject}`, /Help Menu/);
+  }
+  await tap('Digit3');
+  await shows('the board after the help', /TOES/);
+  pass(`on a phone the help pages are read by taps alone (${pages} pages) and left again`);
+
+  // X's moves: the hint's button takes the cursor to a free cell, and Enter plays it.
+  const prompt = /Press 'S'/;
+  let taps = 0;
+  await waitFor('the game played to its result by taps', 60000, async () => {
+    if (prompt.test(await screenText())) return true;
+    await tap('Slash');
+    await sleep(300);
+    await tap('Enter');
+    await sleep(300);
+    taps += 1;
+    return `${taps} moves tried`;
+  });
+  pass(`on a phone a whole game is played by taps alone (${taps} taps of Enter)`);
+  const result = /WINS|CATS|TIE/;
+  await waitFor('the result and the prompt in the live region', 5000, async () => {
+    const words = await liveWords(page);
+    return (result.test(words) && /Press 'S' to Start New Game\./.test(words)) ||
+           `heard "${words}"`;
+  });
+  pass(`the live region tells the result and the prompt ("${await liveWords(page)}")`);
+  await page.close();
+}
+
 async function settingsAndLeaving(browser, address) {
   const page = await newPage(browser);
   await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
-  await page.goto(`${address}?edition=graphics&computer=strong&hints=1`);
+  await page.goto(`${address}?edition=graphics&computer=good&hints=1`);
+  const levels = await page.evaluate(() =>
+    [...document.querySelectorAll('#computer option')].map((option) => option.value).join(' '));
+  if (levels !== 'easy classic good strong') throw new Error(`the computer's levels: ${levels}`);
   const shown = () => page.evaluate(() => {
     const form = document.getElementById('settings-form');
     return `${form.edition.value} ${form.computer.value} ${form.hints.checked}`;
   });
-  if ((await shown()) !== 'graphics strong true') throw new Error(`the address gave ${await shown()}`);
+  if ((await shown()) !== 'graphics good true') throw new Error(`the address gave ${await shown()}`);
   await page.goto(address);
-  if ((await shown()) !== 'graphics strong true') throw new Error(`a reload gave ${await shown()}`);
-  pass('the settings come from the address, are stored, and come back on a reload');
+  if ((await shown()) !== 'graphics good true') throw new Error(`a reload gave ${await shown()}`);
+  pass('the settings come from the address, are stored, and come back on a reload ' +
+       `(the computer's levels: ${levels})`);
   await page.click('#settings summary');
   await page.select('#computer', 'classic');
   await page.click('#settings summary');  // a new computer closed the panel for the game
@@ -817,6 +985,17 @@ async function pauseAndLeaving(browser, address) {
     (await clocks()) !== stopped || `clocks ${stopped}`);
   pass(`while the page is hidden the clocks stand (${stopped}) and the sound is suspended; ` +
        'shown again, they run on');
+  // The tones keep the game's clock, which stood while hidden: the next ones are heard.
+  await page.evaluate(() => {
+    Module.ternoAudio.loudest = 0;
+  });
+  await waitFor('a tone after the page was hidden', 10000, async () => {
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    return page.evaluate(() => Module.ternoAudio.loudest > 0.05 ||
+                               `loudest sample ${Module.ternoAudio.loudest}`);
+  });
+  pass('after the page was hidden the tones are heard again');
   await page.close();
 }
 
@@ -1028,6 +1207,9 @@ async function main() {
   });
   let failed = null;
   try {
+    // The browser's first tab is left empty: closed, so that only the test's pages have a
+    // renderer of their own.
+    for (const page of await browser.pages()) await page.close();
     const only = process.env.TERNO_WEB_ONLY;  // one part alone, while working on it
     if (!only) {
       const page = await newPage(browser);
@@ -1037,7 +1219,7 @@ async function main() {
       await graphicsEdition(page);
       await page.close();
     }
-    const parts = {phoneLayout, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
+    const parts = {phoneLayout, touchAlone, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
                    boundedMemory, screenReader, lighthouseScores};
     for (const [name, part] of Object.entries(parts)) {
       if (!only || only === name) await part(browser, address);
