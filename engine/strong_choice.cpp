@@ -44,9 +44,28 @@ StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft
   } else if (known) {
     prove(position, *known, choice);
   } else {
-    left_.reset();
+    settle(position, choice);
   }
   return choice;
+}
+
+void StrongComputer::settle(const SearchPosition& position, StrongChoice& choice) {
+  // The search goes on to the end of the game within the proof's budget, on what its table
+  // already holds; only an exact answer is taken.
+  const SearchResult solved =
+      search_.bestPlay(position, SearchLimits{kStrongProofBudget, kCellCount, 0});
+  choice.proofEffort = solved.effort;
+  if (!solved.exact) {
+    left_.reset();
+    return;
+  }
+  const std::vector<int>& equal = solved.equalPlays;
+  if (std::find(equal.begin(), equal.end(), choice.cell) == equal.end()) {
+    choice.cell = solved.cell;
+    choice.source = StrongSource::kProven;
+  }
+  left_ = Left{afterPlay(position, choice.cell),
+               gainOf(position, choice.cell) - linesOf(solved.value), true};
 }
 
 std::optional<int> StrongComputer::knownAtLeast(const SearchPosition& position) const {

@@ -28,9 +28,10 @@ inline constexpr std::uint64_t kReplySearchBudget = 50'000;
 inline constexpr int kStrongNearMargin = kValuePerLine / 2;
 inline constexpr int kReplyTableBits = 17;
 // What a choice may spend, past its search, on proving that its play keeps the value it knows
-// the position has (about 0.1 s in an optimised build): each play tried is searched to the end
-// of the game within what is left of it.
-inline constexpr std::uint64_t kStrongProofBudget = 4'000'000;
+// the position has, or on solving the position where it knows none (at most about half a second
+// in an optimised build): each play tried is searched to the end of the game within what is
+// left of it.
+inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
 
 // What the weighing may spend after a search that spent `searchEffort`.
 constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
@@ -63,6 +64,7 @@ struct StrongChoice {
 // the next position that follows from it, where its search stops short of the end, it searches
 // its play to the end to prove that it keeps that value, tries the other plays when it does not,
 // and falls back to the search's play only when nothing could be proven within the budget.
+// Where it knows nothing it goes on searching the position to the end within that budget.
 // Where nothing is known, or the search reaches the end, it chooses as one without a book.
 class StrongComputer {
  public:
@@ -78,6 +80,9 @@ class StrongComputer {
   void weigh(const SearchPosition& position, StrongChoice& choice, std::uint64_t budget);
   bool fromBook(const SearchPosition& position, StrongChoice& choice);
   void prove(const SearchPosition& position, int atLeast, StrongChoice& choice);
+  // Where nothing is known: the position solved within the proof's budget, and the search's
+  // play kept where it is one of the best.
+  void settle(const SearchPosition& position, StrongChoice& choice);
 
   GameSearch search_;
   ClassicReplySearch replies_;
