@@ -3,6 +3,10 @@
 // cube and every first play up to symmetry, each with the plays that keep its value.
 //
 //   bench_make_book --proof FILE | --no-proof  [--limited 6,8] [--threads N] --out FILE
+//   bench_make_book --verify BOOK [--plies-at-most N] [--threads N]
+//
+// --verify solves afresh every entry of the book with at most N plays left (11) and checks
+// its value, and that its first best play keeps it.
 //
 // The book is written with the console's line ends (a carriage return and a line feed), the
 // way the game reads it; the same arguments always make the same book.
@@ -35,6 +39,8 @@ struct Options {
   std::vector<int> limited;
   int threads = 1;
   std::string out;
+  std::string verify;
+  int pliesAtMost = 11;
 };
 
 [[noreturn]] void usage(const std::string& fault) {
@@ -72,10 +78,15 @@ Options parseOptions(int argc, char** argv) {
       options.threads = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--out") {
       options.out = value();
+    } else if (arg == "--verify") {
+      options.verify = value();
+    } else if (arg == "--plies-at-most") {
+      options.pliesAtMost = std::atoi(value().c_str());
     } else {
       usage("unknown argument " + arg);
     }
   }
+  if (!options.verify.empty()) return options;
   if (!options.proofGiven) usage("name the proof, or say --no-proof");
   if (options.out.empty()) usage("name the book to write with --out");
   return options;
@@ -174,7 +185,54 @@ void addSolvedEntries(Solver& solver, const SearchPosition& position, int depth,
   }
 }
 
+// Each entry within reach solved afresh: its value, and the value its first best play keeps.
+int verify(const Options& options) {
+  const std::vector<std::string> lines = linesOfFile(options.verify);
+  std::string fault;
+  if (!OpeningBook::fromLines(lines, &fault)) {
+    std::fprintf(stderr, "bench_make_book: %s is not a sound book: %s\n", options.verify.c_str(),
+                 fault.c_str());
+    return 1;
+  }
+  std::vector<BookEntry> entries;
+  std::vector<SearchPosition> toSolve;
+  for (const std::string& line : lines) {
+    if (line.empty() || line.front() == '#') continue;
+    const BookEntry entry = *parseBookLine(line, nullptr);
+    if (entry.pliesLeft > options.pliesAtMost) continue;
+    const SearchPosition position = positionOfCells(entry.cells, entry.side, entry.pliesLeft);
+    entries.push_back(entry);
+    toSolve.push_back(position);
+    if (!entry.best.empty()) toSolve.push_back(afterPlay(position, entry.best.front()));
+  }
+  Solver solver(options.threads);
+  const std::vector<int> values = solver.solve(toSolve);
+  int faults = 0;
+  std::size_t k = 0;
+  for (const BookEntry& entry : entries) {
+    const SearchPosition position = positionOfCells(entry.cells, entry.side, entry.pliesLeft);
+    const int value = values[k++];
+    const auto holds = [&entry](int v) {
+      return entry.bound == BookBound::kExact     ? v == entry.value
+             : entry.bound == BookBound::kAtLeast ? v >= entry.value
+                                                  : v <= entry.value;
+    };
+    bool sound = holds(value);
+    int kept = value;
+    if (!entry.best.empty()) {
+      kept = linesCompletedBy(position.marksOf(entry.side), entry.best.front()) - values[k++];
+      sound = sound && holds(kept);
+    }
+    std::printf("%s: solved %d, its first best play keeps %d: %s\n", bookLine(entry).c_str(), value,
+                kept, sound ? "as the book says" : "NOT as the book says");
+    faults += sound ? 0 : 1;
+  }
+  std::printf("%zu entries solved afresh, %d not as the book says\n", entries.size(), faults);
+  return faults == 0 && !entries.empty() ? 0 : 1;
+}
+
 int run(const Options& options) {
+  if (!options.verify.empty()) return verify(options);
   std::vector<BookEntry> entries;
   std::size_t fromProof = 0;
   if (!options.proof.empty()) {
