@@ -267,9 +267,11 @@ int run(const Options& options) {
     return a.side < b.side;
   });
   std::vector<std::string> lines;
-  lines.push_back("# The strong computer's book, made by bench_make_book: do not edit, make it again.");
+  lines.push_back(
+      "# The strong computer's book, made by bench_make_book: do not edit, make it again.");
   lines.push_back("# <cells> <side> <plies-left> <value> <best>: the canonical board, the side to");
-  lines.push_back("# move, the plays left, its value in lines from here on, the plays that keep it.");
+  lines.push_back(
+      "# move, the plays left, its value in lines from here on, the plays that keep it.");
   lines.push_back("# From the proof of fill the cube: " + std::to_string(fromProof) + " entries.");
   std::string limited;
   for (const int plays : options.limited) limited += " " + std::to_string(plays);

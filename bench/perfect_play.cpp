@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,7 +146,8 @@ void playGame(const Variation& variation, int game, const Options& options,
       const Clock::time_point start = Clock::now();
       const StrongChoice choice =
           computer.choose(boardOfPosition(position), position.sideToMove, position.pliesLeft);
-      tally.moveMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      tally.moveMs.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       ++tally.strongMoves;
       ++tally.sources[choice.source];
       const int gain = linesCompletedBy(position.marksOf(position.sideToMove), choice.cell);
@@ -284,10 +285,11 @@ Options parseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   const std::shared_ptr<const OpeningBook> book = readBook(options.book);
-  std::printf("book: %s (%zu positions); refereed at %d plays left or fewer; %d games a "
-              "variation, strong as X and as O in turn; %d threads\n\n",
-              book ? options.book.c_str() : "none", book ? book->size() : 0, options.reach,
-              options.games, options.threads);
+  std::printf(
+      "book: %s (%zu positions); refereed at %d plays left or fewer; %d games a "
+      "variation, strong as X and as O in turn; %d threads\n\n",
+      book ? options.book.c_str() : "none", book ? book->size() : 0, options.reach, options.games,
+      options.threads);
   std::printf("%-14s %6s %7s %9s %6s %6s %9s %8s %6s %6s %6s  %-22s %7s %8s\n", "variation",
               "games", "moves", "refereed", "gave", "lines", "lost-drw", "drew-won", "wins",
               "draws", "losses", "book/search/proven", "median", "slowest");
@@ -305,12 +307,13 @@ int main(int argc, char** argv) {
                                 std::to_string(source(StrongSource::kSearch)) + "/" +
                                 std::to_string(source(StrongSource::kProven));
     std::printf("%-14s %6d %7d %9d %6d %6d %9d %8d %6d %6d %6d  %-22s %5.1fms %6.0fms\n",
-                variation.name, t.games, t.strongMoves, t.refereed, t.gaveAway,
-                t.linesGivenAway, t.lostDrawable, t.drewWon, t.wins, t.draws, t.losses,
-                sources.c_str(), percentile(t.moveMs, 0.5), percentile(t.moveMs, 1.0));
+                variation.name, t.games, t.strongMoves, t.refereed, t.gaveAway, t.linesGivenAway,
+                t.lostDrawable, t.drewWon, t.wins, t.draws, t.losses, sources.c_str(),
+                percentile(t.moveMs, 0.5), percentile(t.moveMs, 1.0));
     std::fflush(stdout);
     perfect = perfect && t.gaveAway == 0 && t.lostDrawable == 0 && t.drewWon == 0;
-    std::string where = std::string(variation.name) + ": moves that gave a line away, by plays left:";
+    std::string where =
+        std::string(variation.name) + ": moves that gave a line away, by plays left:";
     if (t.gaveAwayAt.empty()) where += " none";
     for (const auto& [plies, count] : t.gaveAwayAt) {
       where += " " + std::to_string(plies) + ":" + std::to_string(count);

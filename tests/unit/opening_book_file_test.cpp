@@ -18,8 +18,8 @@ namespace {
 class BookFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory = std::filesystem::temp_directory_path() /
-                ("terno-book-test-" + std::to_string(::getpid()));
+    directory =
+        std::filesystem::temp_directory_path() / ("terno-book-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
   }
   void TearDown() override { std::filesystem::remove_all(directory); }
@@ -32,9 +32,10 @@ class BookFileTest : public ::testing::Test {
 };
 
 TEST_F(BookFileTest, ASoundBookIsReadWithItsCommasAndLineEnds) {
-  write("# a book, with a comma\r\n"
-        "........................... X 12 =0 1,3,14\r\n"
-        "X.......................... O 11 =0 2, 14\r\n");
+  write(
+      "# a book, with a comma\r\n"
+      "........................... X 12 =0 1,3,14\r\n"
+      "X.......................... O 11 =0 2, 14\r\n");
   Console console(host, {directory});
   const std::shared_ptr<const OpeningBook> book = readOpeningBook(console);
   ASSERT_NE(book, nullptr);
