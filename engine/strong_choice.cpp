@@ -41,6 +41,8 @@ StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft
     // Every one of the equal plays keeps the exact value.
     left_ = Left{afterPlay(position, choice.cell),
                  gainOf(position, choice.cell) - linesOf(choice.search.value), true};
+  } else if (position.pliesLeft > kStrongProofReach) {
+    left_.reset();
   } else if (known) {
     prove(position, *known, choice);
   } else {

@@ -32,6 +32,9 @@ inline constexpr int kReplyTableBits = 17;
 // in an optimised build): each play tried is searched to the end of the game within what is
 // left of it.
 inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
+// The plays left at most where a proof is tried: further from the end a search to the end costs
+// far more than its budget, and would only spend it in vain.
+inline constexpr int kStrongProofReach = 14;
 
 // What the weighing may spend after a search that spent `searchEffort`.
 constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
@@ -64,7 +67,8 @@ struct StrongChoice {
 // the next position that follows from it, where its search stops short of the end, it searches
 // its play to the end to prove that it keeps that value, tries the other plays when it does not,
 // and falls back to the search's play only when nothing could be proven within the budget.
-// Where it knows nothing it goes on searching the position to the end within that budget.
+// Where it knows nothing it goes on searching the position to the end within that budget. It
+// tries neither further than kStrongProofReach plays from the end.
 // Where nothing is known, or the search reaches the end, it chooses as one without a book.
 class StrongComputer {
  public:
