@@ -32,6 +32,10 @@ foreach(page RANGE 1 6)
   configure_file(data/TERNO${page}.TXT
                  ${PROJECT_BINARY_DIR}/${TERNO_INSTALL_HELPDIR}/TERNO${page}.TXT COPYONLY)
 endforeach()
+# The strong computer's book lies beside them and is found the same way.
+list(APPEND TERNO_HELP_FILES data/terno-book.txt)
+configure_file(data/terno-book.txt ${PROJECT_BINARY_DIR}/${TERNO_INSTALL_HELPDIR}/terno-book.txt
+               COPYONLY)
 install(FILES ${TERNO_HELP_FILES} DESTINATION ${TERNO_INSTALL_HELPDIR} COMPONENT data)
 
 # The manual pages, packed.

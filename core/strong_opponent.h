@@ -1,8 +1,12 @@
 #pragma once
 // The strong computer in the run's game: the engine's choice (engine/strong_choice.h) for the
-// board, the side to move and the plays the variation leaves.
+// board, the side to move and the plays the variation leaves, by the one strong computer the run
+// keeps, which plays from the book where it has the position.
+
+#include <memory>
 
 #include "core/run_context.h"
+#include "engine/opening_book.h"
 
 namespace terno {
 
@@ -11,7 +15,17 @@ namespace terno {
 // the rest of the 2 x playsPerPlayer plays in limited plays.
 int pliesLeftInGame(const GameSettings& settings, const GameState& state);
 
+// The book's file, found where the help files are (through the console).
+inline constexpr char kBookFileName[] = "terno-book.txt";
+
+// The book read from its file; nothing when there is no file or it is not a sound book, and
+// then the strong computer searches every position.
+std::shared_ptr<const OpeningBook> readOpeningBook(Console& console);
+
+// The run's strong computer, made with the book at the first call.
+StrongComputer& runStrongComputer(RunContext& run);
+
 // The cell the strong computer plays for the side to move in the run's game.
-int chooseStrongCell(const RunContext& run);
+int chooseStrongCell(RunContext& run);
 
 }  // namespace terno

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "engine/classic_reply_search.h"
 #include "engine/game_search.h"
+#include "engine/opening_book.h"
 
 namespace terno {
 
@@ -24,6 +27,14 @@ inline constexpr std::uint64_t kStrongSearchBudget = 280'000;
 inline constexpr std::uint64_t kReplySearchBudget = 50'000;
 inline constexpr int kStrongNearMargin = kValuePerLine / 2;
 inline constexpr int kReplyTableBits = 17;
+// What a choice may spend, past its search, on proving that its play keeps the value it knows
+// the position has, or on solving the position where it knows none (at most about half a second
+// in an optimised build): each play tried is searched to the end of the game within what is
+// left of it.
+inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
+// The plays left at most where a proof is tried: further from the end a search to the end costs
+// far more than its budget, and would only spend it in vain.
+inline constexpr int kStrongProofReach = 14;
 
 // What the weighing may spend after a search that spent `searchEffort`.
 constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
@@ -32,23 +43,61 @@ constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
   return left > kReplySearchBudget ? left : kReplySearchBudget;
 }
 
+// Where the choice came from.
+enum class StrongSource : std::uint8_t {
+  kSearch,  // the search, as far as its budget went (exact when search.exact)
+  kBook,    // the book's plays proven to keep the position's value
+  kProven,  // past the search: a play searched to the end and shown to keep the value known
+};
+
 struct StrongChoice {
   int cell = 0;
   SearchResult search;        // the plays that are best against any reply
   ReplySearchResult replies;  // the one of them best against the classic replies
+  StrongSource source = StrongSource::kSearch;
+  std::uint64_t proofEffort = 0;  // spent on proving, in the units of SearchLimits
 };
 
 // The strong computer with its two tables kept from choice to choice: each choice begins a new
 // generation of both, so it is the same as with fresh tables, without their memory being made
 // or zeroed again. For whoever chooses many times (a benchmark, a game that holds one).
+//
+// Made with a book, it plays the book's positions from it. It also remembers the value of the
+// position its last choice left (exact where the book, its search or a proof gave it), and in
+// the next position that follows from it, where its search stops short of the end, it searches
+// its play to the end to prove that it keeps that value, tries the other plays when it does not,
+// and falls back to the search's play only when nothing could be proven within the budget.
+// Where it knows nothing it goes on searching the position to the end within that budget. It
+// tries neither further than kStrongProofReach plays from the end.
+// Where nothing is known, or the search reaches the end, it chooses as one without a book.
 class StrongComputer {
  public:
   StrongComputer();
+  explicit StrongComputer(std::shared_ptr<const OpeningBook> book);
   StrongChoice choose(const Board& cells, Side turn, int pliesLeft);
 
  private:
+  // The least the side to move can be sure of in the position, in lines, from what the last
+  // choice left; nothing when the position does not follow from it.
+  std::optional<int> knownAtLeast(const SearchPosition& position) const;
+  // Weighs equal plays against the classic replies, as the search's equals are weighed.
+  void weigh(const SearchPosition& position, StrongChoice& choice, std::uint64_t budget);
+  bool fromBook(const SearchPosition& position, StrongChoice& choice);
+  void prove(const SearchPosition& position, int atLeast, StrongChoice& choice);
+  // Where nothing is known: the position solved within the proof's budget, and the search's
+  // play kept where it is one of the best.
+  void settle(const SearchPosition& position, StrongChoice& choice);
+
   GameSearch search_;
   ClassicReplySearch replies_;
+  std::shared_ptr<const OpeningBook> book_;
+  // The position the last choice left and the most its side to move can score there, in lines.
+  struct Left {
+    SearchPosition position;
+    int atMost = 0;
+    bool exact = false;
+  };
+  std::optional<Left> left_;
 };
 
 // The full answer, for the benchmarks: the cell, both searches' values and their effort.

@@ -1,5 +1,6 @@
 // A StrongComputer that keeps its tables from choice to choice chooses as one made afresh for
-// each: the same cell with the same effort, on the signature's positions taken in turn.
+// each: the same cell with the same effort, on the signature's positions taken in turn. Within
+// reach of the end its play keeps the exact value, where its search stops short too.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,26 @@ TEST(StrongComputer, KeptTablesChooseAsFreshOnes) {
     EXPECT_EQ(again.replies.effort, fresh.replies.effort);
     EXPECT_EQ(again.replies.value, fresh.replies.value);
   }
+}
+
+// Within reach of the end, the strong computer's play keeps the position's exact value, also
+// where its search stops short of the end and only the solve past it shows a better play.
+TEST(StrongComputer, WithinReachItsPlayKeepsTheExactValue) {
+  GameSearch referee(20);
+  int corrected = 0;
+  for (const strong_signature::SignaturePosition& p : strong_signature::signaturePositions()) {
+    if (p.pliesLeft > kStrongProofReach || p.pliesLeft < 1) continue;
+    const StrongChoice choice = strongChoice(p.cells, p.turn, p.pliesLeft);
+    const SearchPosition position = positionOfBoard(p.cells, p.turn, p.pliesLeft);
+    const int value = referee.solveLines(position);
+    const SearchPosition next = afterPlay(position, choice.cell);
+    const int kept = linesCompletedBy(position.marksOf(p.turn), choice.cell) -
+                     (next.pliesLeft > 0 ? referee.solveLines(next) : 0);
+    EXPECT_EQ(kept, value) << "plies left " << p.pliesLeft << ", cell " << choice.cell;
+    corrected += choice.source == StrongSource::kProven;
+  }
+  // One of the positions is such a one: its search alone would give a line away.
+  EXPECT_GE(corrected, 1);
 }
 
 }  // namespace

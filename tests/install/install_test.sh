@@ -112,6 +112,8 @@ help_files_test() {
     cmp -s "$source_dir/data/TERNO$n.TXT" "$prefix/$TERNO_HELP_DIR/TERNO$n.TXT" ||
       fail "$TERNO_HELP_DIR/TERNO$n.TXT differs from data/TERNO$n.TXT"
   done
+  cmp -s "$source_dir/data/terno-book.txt" "$prefix/$TERNO_HELP_DIR/terno-book.txt" ||
+    fail "the book is not installed beside the help files as data/terno-book.txt"
 
   # Started from /, where no help file is, terno must find the installed ones and stay on its
   # first screen; a help-file fault would end it with a message instead.

@@ -104,6 +104,7 @@ declare -A expected=(
   [terno]="usr/games/terno usr/games/hgcnote usr/share/man/man6/terno.6.gz
     usr/share/man/man6/hgcnote.6.gz usr/share/applications/terno.desktop"
   [terno-data]="usr/share/games/terno/TERNO1.TXT usr/share/games/terno/TERNO6.TXT
+    usr/share/games/terno/terno-book.txt
     usr/share/icons/hicolor/scalable/apps/terno.svg"
   [gterno]="usr/games/gterno usr/share/man/man6/gterno.6.gz usr/share/applications/gterno.desktop"
 )

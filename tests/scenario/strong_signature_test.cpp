@@ -15,7 +15,7 @@ TEST(StrongSignature, TheFixedPositionsGetTheSameCellsWithTheSameEffort) {
   const strong_signature::Signature taken = strong_signature::takeSignature();
   EXPECT_EQ(taken.positions, 34);
   EXPECT_EQ(taken.nodes, 2124268u);
-  EXPECT_EQ(taken.checksum, 0xfee644bc01528d3cULL) << std::hex << taken.checksum;
+  EXPECT_EQ(taken.checksum, 0xff1ad89a084e29c5ULL) << std::hex << taken.checksum;
 }
 
 }  // namespace
