@@ -143,6 +143,7 @@ void playGame(const Variation& variation, int game, const Options& options,
     if (position.sideToMove == strong) {
       if (reached && !valueBefore) valueBefore = referee.solveLines(position);
       if (reached && !promised) promised = lines[mover] - lines[1 - mover] + *valueBefore;
+      const int expected = reached ? *valueBefore : 0;  // what the move must keep
       const Clock::time_point start = Clock::now();
       const StrongChoice choice =
           computer.choose(boardOfPosition(position), position.sideToMove, position.pliesLeft);
@@ -168,9 +169,9 @@ void playGame(const Variation& variation, int game, const Options& options,
         reply = best.cell;
       }
       const int kept = gain - after;
-      if (kept < *valueBefore) {
+      if (kept < expected) {
         ++tally.gaveAway;
-        tally.linesGivenAway += *valueBefore - kept;
+        tally.linesGivenAway += expected - kept;
         ++tally.gaveAwayAt[pliesBefore];
       }
       if (reply == 0) break;
