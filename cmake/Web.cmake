@@ -58,11 +58,11 @@ target_link_libraries(terno_page PRIVATE terno_program terno_textscreen terno_gr
 # The game's waits become resumable (Asyncify), so that the page runs while the game sleeps
 # (the host's own wait, which the page ends early, is one of the imports that may suspend);
 # the memory grows with the canvas (a full-screen 4K canvas takes 44 MB of pixels); the help
-# files go into the module's own file system.
+# files and the strong computer's book go into the module's own file system.
 set(helpFiles)
-foreach(n RANGE 1 6)
-  list(APPEND helpFiles "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/TERNO${n}.TXT@/help/TERNO${n}.TXT")
-  set_property(TARGET terno_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/TERNO${n}.TXT)
+foreach(file TERNO1.TXT TERNO2.TXT TERNO3.TXT TERNO4.TXT TERNO5.TXT TERNO6.TXT terno-book.txt)
+  list(APPEND helpFiles "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/data/${file}@/help/${file}")
+  set_property(TARGET terno_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/${file})
 endforeach()
 target_link_options(terno_page PRIVATE
                     -sASYNCIFY -sASYNCIFY_IMPORTS=[terno_web_wait] -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
