@@ -16,8 +16,11 @@ namespace terno::game_value {
 namespace {
 
 // X at cell 2, O at cell 1, X to move with 4 plays left: a board of the tool's own limited:2.
-const std::string kHeader = headerLine();
+// The lines of version 1 (exact values only) and of version 2 (exact values and bounds).
+const std::string kHeader = headerLine(1);
 const std::string kGood = "solved 134217730 0 4 0 221 0.000\n";
+const std::string kHeader2 = headerLine();
+const std::string kExact2 = "exact 134217730 0 4 0 3 221 0.000\n";
 
 // X holds 1 2 4 5 7 and O 3 6 8 9 13 (a board of ten marks); its canonical form.
 std::string formOfTenMarks() {
@@ -59,6 +62,32 @@ INSTANTIATE_TEST_SUITE_P(
     Checkpoint, CheckpointText,
     testing::Values(
         TextCase{"header alone", kHeader, nullptr, 0},
+        TextCase{"version 2: header alone", kHeader2, nullptr, 0},
+        TextCase{"version 2: an exact value", kHeader2 + kExact2, nullptr, 1},
+        TextCase{
+            "version 2: two bounds of one position",
+            kHeader2 + "atleast 134217730 0 4 -1 3 5 0.1\n" + "atmost 134217730 0 4 1 0 5 0.1\n",
+            nullptr, 1},
+        TextCase{"version 2: bounds that meet",
+                 kHeader2 + "atleast 134217730 0 4 0 3 5 0.1\n" +
+                     "atmost 134217730 0 4 0 0 5 0.1\n" + kExact2,
+                 nullptr, 1},
+        TextCase{
+            "version 2: bounds that cross",
+            kHeader2 + "atleast 134217730 0 4 1 3 5 0.1\n" + "atmost 134217730 0 4 0 0 5 0.1\n",
+            "contradicts", 0},
+        TextCase{"version 2: an exact value beyond a bound",
+                 kHeader2 + "atmost 134217730 0 4 -1 0 5 0.1\n" + kExact2, "contradicts", 0},
+        TextCase{"version 2: a line of version 1", kHeader2 + kGood, "not a line", 0},
+        TextCase{"version 1: a line of version 2", kHeader + kExact2, "not a line", 0},
+        TextCase{"version 1: a bound", kHeader + "atleast 134217730 0 4 0 221 0.000\n",
+                 "not a line", 0},
+        TextCase{"version 2: an unknown kind", kHeader2 + "about 134217730 0 4 0 3 221 0.000\n",
+                 "not a line", 0},
+        TextCase{"version 2: a play on a marked cell",
+                 kHeader2 + "exact 134217730 0 4 0 2 221 0.000\n", "not free", 0},
+        TextCase{"version 2: a play beyond the cells",
+                 kHeader2 + "exact 134217730 0 4 0 28 221 0.000\n", "not a number in range", 0},
         TextCase{"one solved position", kHeader + kGood, nullptr, 1},
         TextCase{"the same line twice", kHeader + kGood + kGood, nullptr, 1},
         TextCase{"empty file", "", "not a checkpoint", 0},
@@ -125,18 +154,57 @@ TEST_F(CheckpointFileTest, ANewPathIsMadeWithItsHeaderAndSolvedPositionsAreAppen
     SolvedPositions solved;
     ASSERT_FALSE(checkpoint.open(file, solved));
     EXPECT_TRUE(solved.empty());
-    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0}));
+    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0, ValueKind::exact, 3}));
   }
-  EXPECT_EQ(contents(file), kHeader + kGood);
+  EXPECT_EQ(contents(file), kHeader2 + kExact2);
   {
     CheckpointFile checkpoint;
     SolvedPositions solved;
     ASSERT_FALSE(checkpoint.open(file, solved));
     ASSERT_EQ(solved.size(), 1u);
     EXPECT_EQ(solved.begin()->second.nodes, 221u);
-    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0}));
+    ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0, ValueKind::exact, 3}));
   }
   // The earlier lines are kept as they were: the new one goes after them.
+  EXPECT_EQ(contents(file), kHeader2 + kExact2 + kExact2);
+}
+
+// What the lines of one position say together: the bounds narrow, and an exact value closes
+// them; version 1's values are exact, with no play.
+TEST(CheckpointKnown, TheLinesOfAPositionNarrowItsValue) {
+  SolvedPositions solved;
+  ASSERT_FALSE(readCheckpointText(kHeader2 + "atleast 134217730 0 4 -1 3 5 0.1\n" +
+                                      "atmost 134217730 0 4 1 0 6 0.2\n" +
+                                      "atleast 134217730 0 4 0 4 7 0.3\n",
+                                  solved));
+  const Known known = solved.at({134217730, 0, 4});
+  EXPECT_EQ(known.lower, 0);
+  EXPECT_EQ(known.upper, 1);
+  EXPECT_EQ(known.play, 4);
+  EXPECT_FALSE(known.exact());
+  EXPECT_EQ(known.nodes, 18u);
+
+  SolvedPositions old;
+  int version = 0;
+  ASSERT_FALSE(readCheckpointText(kHeader + kGood, old, &version));
+  EXPECT_EQ(version, 1);
+  EXPECT_TRUE(old.at({134217730, 0, 4}).exact());
+  EXPECT_EQ(old.at({134217730, 0, 4}).lower, 0);
+  EXPECT_EQ(old.at({134217730, 0, 4}).play, 0);
+}
+
+TEST_F(CheckpointFileTest, AFileOfVersionOneTakesExactValuesInItsOwnFormOnly) {
+  const std::string file = path("old");
+  std::ofstream(file) << kHeader + kGood;
+  CheckpointFile checkpoint;
+  SolvedPositions solved;
+  ASSERT_FALSE(checkpoint.open(file, solved));
+  EXPECT_EQ(checkpoint.version(), 1);
+  Solved bound{0, 5, 0.0, ValueKind::atLeast, 3};
+  const std::optional<std::string> refused = checkpoint.append({134217730, 0, 4}, bound);
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("exact values only"), std::string::npos) << *refused;
+  ASSERT_FALSE(checkpoint.append({134217730, 0, 4}, {0, 221, 0.0}));
   EXPECT_EQ(contents(file), kHeader + kGood + kGood);
 }
 
