@@ -351,6 +351,8 @@ class Prover {
   }
 
   std::uint64_t positions() const { return positions_; }
+  // The bounds shown and kept so far.
+  std::uint64_t bounds() const { return bounds_; }
   bool stopped() const { return stopped_; }
   ProofPool& pool() { return pool_; }
 
@@ -373,6 +375,20 @@ class Prover {
     if (ply >= settings_.leafPlays || key.plies <= kLeafPlies)
       return atLeastWhole(key, least, thread);
 
+    // What the checkpoint knows of the positions after each play may settle it at once.
+    bool allFail = true;
+    for (const Step& step : stepsFrom(key)) {
+      const Known after = checkpoint_.known(step.after);
+      if (after.upper < step.gain - least + 1 && step.after.plies > 0) {
+        record(key, least, ValueKind::atLeast, step.cell, 0, start);
+        return {Outcome::yes, step.cell};
+      }
+      allFail = allFail && after.lower >= step.gain - least + 1;
+    }
+    if (allFail) {
+      record(key, least - 1, ValueKind::atMost, 0, 0, start);
+      return {Outcome::no, 0};
+    }
     const std::vector<Step> steps = orderedSteps(key, thread);
     // A play reaches `least` where the other side cannot reach gain - least + 1 after it.
     const auto tryStep = [&](const Step& step, int onThread) {
@@ -452,6 +468,8 @@ class Prover {
   static constexpr int kLeafPlies = 12;  // positions this close to the end are taken whole
   static constexpr int kOrderingTableBits = 18;
   static constexpr std::uint64_t kOrderingBudget = 120000;
+  static constexpr std::uint64_t kLongOrderingBudget = 1200000;
+  static constexpr int kLongPlies = 20;
 
   Outcome atLeastWhole(const TaskKey& key, int least, int thread) {
     const Clock::time_point start = Clock::now();
@@ -468,7 +486,8 @@ class Prover {
   int estimateUnits(const TaskKey& key, int thread) {
     if (key.plies == 0) return 0;
     SearchLimits limits;
-    limits.nodeBudget = kOrderingBudget;
+    // Far from the end a better order saves far more than it costs.
+    limits.nodeBudget = key.plies >= kLongPlies ? kLongOrderingBudget : kOrderingBudget;
     GameSearch& search = *orderings_[thread];
     const SearchResult result = search.bestPlay(positionOfKey(key), limits);
     positions_ += result.positions;
@@ -494,6 +513,7 @@ class Prover {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!checkpoint_.add(key, {value, nodes, seconds, kind, play})) stopped_ = true;
+    ++bounds_;
   }
 
   Checkpoint& checkpoint_;
@@ -501,6 +521,7 @@ class Prover {
   std::vector<std::unique_ptr<GameSearch>> searches_;   // on the shared table, one a thread
   std::vector<std::unique_ptr<GameSearch>> orderings_;  // with small tables of their own
   std::atomic<std::uint64_t> positions_{0};
+  std::atomic<std::uint64_t> bounds_{0};
   std::atomic<bool> stopped_{false};
   ProofPool pool_;
 };
@@ -761,8 +782,8 @@ int proveGames(const std::vector<Game>& games, Checkpoint& checkpoint,
   SearchTable table(settings.tableBits);
   std::printf("a table of %zu MiB shared by %d threads, the exact search from %d plays on\n",
               table.bytes() >> 20, settings.threads, settings.leafPlays);
-  std::printf("%-15s %6s %8s %16s %10s  %s\n", "game", "plays", "value", "positions", "seconds",
-              "");
+  std::printf("%-15s %6s %7s %8s %16s %10s  %s\n", "game", "plays", "bounds", "value", "positions",
+              "seconds", "");
   std::fflush(stdout);
   const Clock::time_point runStart = Clock::now();
   const auto timeIsUp = [&] {
@@ -777,11 +798,13 @@ int proveGames(const std::vector<Game>& games, Checkpoint& checkpoint,
     if (checkpoint.failed()) return 1;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (value) {
-      std::printf("%-15s %6d %+8d %16llu %10.1f  %s\n", game.name.c_str(), game.start.pliesLeft,
-                  *value, static_cast<unsigned long long>(prover.positions()), seconds,
+      std::printf("%-15s %6d %7llu %+8d %16llu %10.1f  %s\n", game.name.c_str(),
+                  game.start.pliesLeft, static_cast<unsigned long long>(prover.bounds()), *value,
+                  static_cast<unsigned long long>(prover.positions()), seconds,
                   "exact, for the side to move");
     } else {
-      std::printf("%-15s %6d %8s %16llu %10.1f  %s\n", game.name.c_str(), game.start.pliesLeft, "?",
+      std::printf("%-15s %6d %7llu %8s %16llu %10.1f  %s\n", game.name.c_str(),
+                  game.start.pliesLeft, static_cast<unsigned long long>(prover.bounds()), "?",
                   static_cast<unsigned long long>(prover.positions()), seconds,
                   "out of time: run again with the same checkpoint to go on");
     }
