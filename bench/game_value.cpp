@@ -339,6 +339,8 @@ class Prover {
   struct Settings {
     int threads = 1;
     int leafPlays = 6;  // plays from the start where the exact search takes a position whole
+    // Plays left where a position expected to reach its mark is searched whole all the same.
+    int wholePlies = 23;
     std::function<bool()> timeIsUp;
   };
 
@@ -372,8 +374,13 @@ class Prover {
       return {};
     }
     const Clock::time_point start = Clock::now();
-    if (ply >= settings_.leafPlays || key.plies <= kLeafPlies)
+    // One search takes the position whole near the end, at the depth of the leaves, and where
+    // one play is expected to do it and a search finds such a play fast; where every play must
+    // be shown to fail, they are shared out.
+    if (ply >= settings_.leafPlays || key.plies <= kLeafPlies ||
+        (expected && key.plies <= settings_.wholePlies)) {
       return atLeastWhole(key, least, thread);
+    }
 
     // What the checkpoint knows of the positions after each play may settle it at once.
     bool allFail = true;
@@ -553,36 +560,43 @@ std::optional<int> proveGame(Prover& prover, const Game& game, Checkpoint& check
   const Clock::time_point start = Clock::now();
   const TaskKey root = keyOf(game.start);
   const std::vector<Step> firsts = prover.orderedSteps(root, 0);
-  std::optional<Step> best;
-  int value = 0;
-  for (const Step& step : firsts) {
-    if (best) {
-      // At most the best so far: the other side reaches gain - value after it.
-      const Outcome outcome = prover.atLeast(step.after, step.gain - value, 1, 0, true);
-      if (outcome.kind == Outcome::open) return std::nullopt;
-      if (outcome.kind == Outcome::yes) continue;
+  if (firsts.empty()) return 0;
+  Step best = firsts.front();
+  const std::optional<int> first = prover.exactValue(best.after, 1, 0);
+  if (!first) return std::nullopt;
+  int value = best.gain - *first;
+  for (;;) {
+    // At once, shared out: every other first play shown to reach at most the best's value (the
+    // other side reaches gain - value after it), and each reply to the best exactly.
+    ProofPool::Group group;
+    std::mutex better;
+    std::optional<Step> higher;
+    std::atomic<bool> open{false};
+    for (const Step& step : firsts) {
+      if (step.cell == best.cell) continue;
+      prover.pool().submit(group, [&, step](int thread) {
+        const Outcome outcome = prover.atLeast(step.after, step.gain - value, 1, thread, true);
+        if (outcome.kind == Outcome::open) open = true;
+        const std::lock_guard<std::mutex> lock(better);
+        if (outcome.kind == Outcome::no && !higher) higher = step;
+      });
     }
-    const std::optional<int> after = prover.exactValue(step.after, 1, 0);
+    for (const Step& reply : stepsFrom(best.after)) {
+      prover.pool().submit(group, [&, reply](int thread) {
+        if (!prover.exactValue(reply.after, 2, thread)) open = true;
+      });
+    }
+    prover.pool().wait(group, 0);
+    if (open) return std::nullopt;
+    if (!higher) break;
+    // A first play better than the best so far takes its place, and all is shown again about it.
+    const std::optional<int> after = prover.exactValue(higher->after, 1, 0);
     if (!after) return std::nullopt;
-    if (!best || step.gain - *after > value) {
-      best = step;
-      value = step.gain - *after;
-    }
+    best = *higher;
+    value = best.gain - *after;
   }
-  if (!best) return 0;
-  // Each reply to the best first play exactly, the replies shared out.
-  const std::vector<Step> replies = stepsFrom(best->after);
-  ProofPool::Group group;
-  std::atomic<bool> open{false};
-  for (const Step& reply : replies) {
-    prover.pool().submit(group, [&, reply](int thread) {
-      if (!prover.exactValue(reply.after, 2, thread)) open = true;
-    });
-  }
-  prover.pool().wait(group, 0);
-  if (open) return std::nullopt;
   checkpoint.add(root, {value, 0, std::chrono::duration<double>(Clock::now() - start).count(),
-                        ValueKind::exact, best->cell});
+                        ValueKind::exact, best.cell});
   return value;
 }
 
@@ -767,6 +781,7 @@ void writeProofFile(const std::string& path, const Game& game, const Checkpoint&
 struct ProofSettings {
   int threads;
   int leafPlays;
+  int wholePlies;
   int tableBits;
   double seconds;
 };
@@ -793,7 +808,8 @@ int proveGames(const std::vector<Game>& games, Checkpoint& checkpoint,
   for (const Game& game : games) {
     table.clear();
     const Clock::time_point start = Clock::now();
-    Prover prover(checkpoint, table, {settings.threads, settings.leafPlays, timeIsUp});
+    Prover prover(checkpoint, table,
+                  {settings.threads, settings.leafPlays, settings.wholePlies, timeIsUp});
     const std::optional<int> value = proveGame(prover, game, checkpoint);
     if (checkpoint.failed()) return 1;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -826,6 +842,7 @@ int main(int argc, char** argv) {
   bool againstClassic = false;
   bool prove = false;
   int leafPlays = 6;
+  int wholePlies = 23;
   int tableBits = 27;
   std::string proofPath;
   std::vector<std::string> names;
@@ -850,6 +867,10 @@ int main(int argc, char** argv) {
       const auto number = game_value::wholeNumber<int>(argv[++i], 0, kCellCount);
       if (!number) refuseArgument("--leaf-plays takes a number of 0 to 27", argv[i]);
       leafPlays = *number;
+    } else if (argument == "--whole-plies" && hasValue) {
+      const auto number = game_value::wholeNumber<int>(argv[++i], 0, kCellCount);
+      if (!number) refuseArgument("--whole-plies takes a number of 0 to 27", argv[i]);
+      wholePlies = *number;
     } else if (argument == "--table-bits" && hasValue) {
       const auto number = game_value::wholeNumber<int>(argv[++i], 10, 34);
       if (!number) refuseArgument("--table-bits takes a number of 10 to 34", argv[i]);
@@ -884,7 +905,8 @@ int main(int argc, char** argv) {
   std::printf("checkpoint %s: %zu positions solved before\n", checkpointPath.c_str(),
               checkpoint.size());
   if (prove) {
-    return proveGames(games, checkpoint, {threads, leafPlays, tableBits, seconds}, proofPath);
+    return proveGames(games, checkpoint, {threads, leafPlays, wholePlies, tableBits, seconds},
+                      proofPath);
   }
   std::printf("%-15s %6s %7s %8s %16s %10s  %s\n", "game", "plays", "tasks", "value", "positions",
               "seconds", "");
