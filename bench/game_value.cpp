@@ -20,6 +20,22 @@
 // (limited:N, fill) with D of 2 or more it prints too the value of each kind of first play
 // (centre, corner, face centre, edge) and of each kind of O's reply to the best of them.
 //
+//   bench_game_value --checkpoint FILE --prove [--threads T] [--seconds S] [--leaf-plays L]
+//                    [--whole-plies W] [--table-bits B] [--proof-file PROOF] [GAME...]
+//
+// shows each game's value instead by bounds, each found by a search with a null window: the
+// likeliest best first play's value exactly, each other first play's at most that (exactly only
+// where it is more), and each reply to the best first play exactly. The T threads share the
+// positions to show out among them and one table of 2^B entries of 16 bytes (27 by default);
+// a position expected to reach its mark is searched whole by one thread where W plays or fewer
+// are left (23 by default), every position L plays from the start (6 by default). Each bound
+// shown goes into the checkpoint at once (version 2, which keeps bounds), so a stopped run goes
+// on where it was; one of version 1 is refused here. PROOF, where given, gets the top of the
+// proof of the last game (bench/game_proof_file.h): its start, the position after each kind
+// of first play and after each kind of reply to the best one, with what is known of their
+// values and the plays shown to keep them. A run out of its S seconds writes what it has shown
+// and ends with status 3.
+//
 //   bench_game_value --against-classic limited:N ...
 //
 // prints instead O's best expected result in the limited game against the classic computer's
@@ -757,7 +773,8 @@ std::optional<game_value::ProofLine> proofLineOf(const TaskKey& key, const Check
 
 // The top of the proof: the start, each first play's position and each reply to the best one,
 // with what is known of their values.
-void writeProofFile(const std::string& path, const Game& game, const Checkpoint& checkpoint) {
+void writeProofFile(const std::string& path, const std::string& command, const Game& game,
+                    const Checkpoint& checkpoint) {
   const TaskKey root = keyOf(game.start);
   std::vector<TaskKey> keys{root};
   for (const Step& step : stepsFrom(root)) keys.push_back(step.after);
@@ -765,8 +782,8 @@ void writeProofFile(const std::string& path, const Game& game, const Checkpoint&
     for (const Step& reply : stepsFrom(best->after)) keys.push_back(reply.after);
   }
   std::string text =
-      "# The top of the proof of " + game.name +
-      "'s value, made by bench_game_value --prove from its checkpoint:\n"
+      "# The top of the proof of " + game.name + "'s value, made by\n#   " + command +
+      "\n"
       "# CELLS SIDE PLIES VALUE BEST, the value in lines for the side to move (=v exact, >=v or\n"
       "# <=v a bound), BEST the cells of the canonical board shown to keep it.\n";
   for (const TaskKey& key : keys) {
@@ -825,7 +842,15 @@ int proveGames(const std::vector<Game>& games, Checkpoint& checkpoint,
                   "out of time: run again with the same checkpoint to go on");
     }
     if ((game.start.marks[0] | game.start.marks[1]) == 0) printProvenTop(game, checkpoint);
-    if (!proofPath.empty()) writeProofFile(proofPath, game, checkpoint);
+    if (!proofPath.empty()) {
+      // The command that shows it again (the checkpoint's and the file's paths left out).
+      const std::string command = "bench_game_value --prove --threads " +
+                                  std::to_string(settings.threads) + " --leaf-plays " +
+                                  std::to_string(settings.leafPlays) + " --whole-plies " +
+                                  std::to_string(settings.wholePlies) + " --table-bits " +
+                                  std::to_string(settings.tableBits) + " " + game.name;
+      writeProofFile(proofPath, command, game, checkpoint);
+    }
     std::fflush(stdout);
     if (!value) return 3;
   }
@@ -892,6 +917,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: bench_game_value --checkpoint FILE [--threads T] [--seconds S] "
                  "[--split D] [limited:N | fill | fill-after:M ...]\n"
+                 "       bench_game_value --checkpoint FILE --prove [--threads T] [--seconds S] "
+                 "[--leaf-plays L] [--whole-plies W] [--table-bits B] [--proof-file PROOF] "
+                 "[GAME...]\n"
                  "       bench_game_value --against-classic limited:N ...\n");
     return 2;
   }

@@ -1,7 +1,11 @@
 // bench_game_value's checkpoint (bench/game_value_checkpoint.h): what it reads back is only what
-// the tool itself would have written, and it writes only into a file it made.
+// the tool itself would have written, and it writes only into a file it made. The top of its
+// proof (bench/game_proof_file.h) reads back as written, and a line of it that is not a
+// position of the game in its canonical form is refused.
 
 #include "bench/game_value_checkpoint.h"
+
+#include "bench/game_proof_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -231,6 +235,53 @@ TEST_F(CheckpointFileTest, WhatIsNotItsOwnCheckpointIsRefusedAndLeftAlone) {
   EXPECT_EQ(contents(other), "my notes\n");
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(ProofFile, LinesReadBackAsWrittenAndOthersAreRefused) {
+  // X in the centre and O in a corner (canonical: O at 1), X to move with its best plays.
+  ProofLine reply;
+  reply.marks = {cellBit(14), cellBit(1)};
+  reply.plies = 25;
+  reply.kind = ValueKind::exact;
+  reply.value = 0;
+  reply.best = {5, 11, 13};
+  ProofLine bound;
+  bound.marks = {cellBit(1), 0};
+  bound.side = Side::O;
+  bound.plies = 26;
+  bound.kind = ValueKind::atLeast;
+  bound.value = -1;
+  const std::string text = "# a comment\n" + proofLineText(reply) + proofLineText(bound);
+  EXPECT_EQ(proofLineText(reply), "O............X............. X 25 =0 5,11,13\n");
+  EXPECT_EQ(proofLineText(bound), "X.......................... O 26 >=-1 -\n");
+  std::vector<ProofLine> lines;
+  ASSERT_FALSE(readProofText(text, lines));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].marks, reply.marks);
+  EXPECT_EQ(lines[0].best, reply.best);
+  EXPECT_EQ(lines[1].side, Side::O);
+  EXPECT_EQ(lines[1].kind, ValueKind::atLeast);
+  EXPECT_EQ(lines[1].value, -1);
+  EXPECT_TRUE(lines[1].best.empty());
+
+  struct Refused {
+    const char* why;
+    const char* line;
+  };
+  for (const Refused& r : {
+           Refused{"a cell short", "O...........X............. X 25 =0 5"},
+           Refused{"not the canonical image", ".............X............O X 25 =0 5"},
+           Refused{"the wrong side to move", "O............X............. O 25 =0 5"},
+           Refused{"more plays than cells", "O............X............. X 26 =0 5"},
+           Refused{"no kind of value", "O............X............. X 25 0 5"},
+           Refused{"a best cell taken", "O............X............. X 25 =0 14"},
+           Refused{"a best cell twice", "O............X............. X 25 =0 5,5"},
+           Refused{"a field too many", "O............X............. X 25 =0 5 6"},
+           Refused{"a mark of a third kind", "Z............X............. X 25 =0 5"},
+       }) {
+    std::vector<ProofLine> none;
+    EXPECT_EQ(readProofText(std::string(r.line) + "\n", none), 1) << r.why;
+  }
 }
 
 TEST(CheckpointArguments, NumbersOnlyInTheirRange) {
