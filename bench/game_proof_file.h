@@ -50,12 +50,7 @@ inline std::string proofLineText(const ProofLine& line) {
 // move that follows from it, plays left that fit, best cells free and each named once.
 inline std::optional<ProofLine> readProofLine(std::string_view text) {
   std::string_view fields[6];
-  int count = 0;
-  for (std::size_t start = 0; start <= text.size() && count < 6;) {
-    const std::size_t space = std::min(text.find(' ', start), text.size());
-    fields[count++] = text.substr(start, space - start);
-    start = space + 1;
-  }
+  const int count = splitFields(text, ' ', fields, 6);
   if (count != 5 || fields[0].size() != kCellCount) return std::nullopt;
   ProofLine line;
   for (int cell = 1; cell <= kCellCount; ++cell) {
@@ -97,16 +92,16 @@ inline std::optional<ProofLine> readProofLine(std::string_view text) {
   if (!magnitude) return std::nullopt;
   line.value = negative ? -*magnitude : *magnitude;
   if (fields[4] == "-") return line;
+  std::string_view cells[kCellCount + 1];
+  const int listed = splitFields(fields[4], ',', cells, kCellCount + 1);
   CellBits named = 0;
-  for (std::size_t start = 0; start <= fields[4].size();) {
-    const std::size_t comma = std::min(fields[4].find(',', start), fields[4].size());
-    const auto cell = wholeNumber<int>(fields[4].substr(start, comma - start), 1, kCellCount);
+  for (int i = 0; i < listed; ++i) {
+    const auto cell = wholeNumber<int>(cells[i], 1, kCellCount);
     if (!cell || (named & cellBit(*cell)) || ((line.marks.x | line.marks.o) & cellBit(*cell))) {
       return std::nullopt;
     }
     named |= cellBit(*cell);
     line.best.push_back(*cell);
-    start = comma + 1;
   }
   return line;
 }

@@ -185,16 +185,23 @@ inline std::string solvedLine(const TaskKey& key, const Solved& solved,
          ' ' + effort;
 }
 
+// The text's fields between the separators, at most `most` of them into `fields` (one more
+// than a line should have, so that a line with too many shows); returns how many.
+inline int splitFields(std::string_view text, char separator, std::string_view* fields, int most) {
+  int count = 0;
+  for (std::size_t start = 0; start <= text.size() && count < most;) {
+    const std::size_t end = std::min(text.find(separator, start), text.size());
+    fields[count++] = text.substr(start, end - start);
+    start = end + 1;
+  }
+  return count;
+}
+
 // One solved line of a file of the version, checked; the reason it is refused otherwise.
 inline std::optional<std::string> readSolvedLine(std::string_view line, TaskKey& key,
                                                  Solved& solved, int version = kCheckpointVersion) {
   std::string_view fields[9];
-  int count = 0;
-  for (std::size_t start = 0; start <= line.size() && count < 9;) {
-    const std::size_t space = std::min(line.find(' ', start), line.size());
-    fields[count++] = line.substr(start, space - start);
-    start = space + 1;
-  }
+  const int count = splitFields(line, ' ', fields, 9);
   // Version 1's lines have no play: it is read as none.
   const bool exactOnly = version == kExactOnlyVersion;
   std::optional<ValueKind> kind;

@@ -13,18 +13,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
 # game, then "value" or the start of a line of the top of the game, then the value expected.
-cases='
+# The games' values, which both ways of solving must give:
+values='
 limited:3|value|+0
 limited:4|value|+0
 limited:5|value|+0
 limited:6|value|+0
-limited:6|X opens at  1 (corner)|+0
-limited:6|X opens at  2 (edge)|-1
-limited:6|X opens at  5 (face centre)|+0
-limited:6|X opens at 14 (centre)|+0
-limited:6|after X at 1, O at  2 (edge)|+0 for X
-limited:6|after X at 1, O at 14 (centre)|+0 for X
-limited:6|after X at 1, O at 27 (corner)|+0 for X
 fill-after:16|value|+1
 fill-after:15|value|+0
 fill-after:14|value|+1
@@ -33,13 +27,20 @@ fill-after:12|value|+1
 fill-after:11|value|-1
 fill-after:10|value|+1
 '
-
-# The proof: the same values of the games; it takes the centre as X's best first play.
-proof_cases='
-limited:3|value|+0
-limited:4|value|+0
-limited:5|value|+0
-limited:6|value|+0
+# The exact search's top of limited 6: every kind of first play exactly, the replies to the
+# first best one (the corner).
+cases="$values
+limited:6|X opens at  1 (corner)|+0
+limited:6|X opens at  2 (edge)|-1
+limited:6|X opens at  5 (face centre)|+0
+limited:6|X opens at 14 (centre)|+0
+limited:6|after X at 1, O at  2 (edge)|+0 for X
+limited:6|after X at 1, O at 14 (centre)|+0 for X
+limited:6|after X at 1, O at 27 (corner)|+0 for X
+"
+# The proof's: the centre, which it takes as X's best first play, exactly, the others at most
+# that, and the replies to the centre exactly.
+proof_cases="$values
 limited:6|X opens at  1 (corner)|at most +0
 limited:6|X opens at  2 (edge)|at most +0
 limited:6|X opens at  5 (face centre)|at most +0
@@ -47,13 +48,7 @@ limited:6|X opens at 14 (centre)|+0
 limited:6|after X at 14, O at  1 (corner)|+0 for X
 limited:6|after X at 14, O at  2 (edge)|+0 for X
 limited:6|after X at 14, O at  5 (face centre)|+0 for X
-fill-after:16|value|+1
-fill-after:15|value|+0
-fill-after:14|value|+1
-fill-after:13|value|+0
-fill-after:12|value|+1
-fill-after:11|value|-1
-'
+"
 
 # check CASES OUTPUT...: every case's value as expected in every output.
 check() {
