@@ -242,8 +242,17 @@ void printTopOfGame(const Game& game, int split, const Checkpoint& checkpoint) {
 class ProofPool {
  public:
   using Task = std::function<void(int thread)>;
-  // What a node waits for: its tasks still to run, and whether they are wanted any more.
+  // What a node waits for: its tasks still to run, and whether they are wanted any more (they
+  // are not once this group or one it is a task of is settled).
   struct Group {
+    explicit Group(const Group* within) : within(within) {}
+    bool wanted() const {
+      for (const Group* g = this; g != nullptr; g = g->within) {
+        if (g->settled) return false;
+      }
+      return true;
+    }
+    const Group* within;
     int pending = 0;  // under the pool's lock
     std::atomic<bool> settled{false};
   };
@@ -378,13 +387,16 @@ class Prover {
   // least `least` lines more than the other side under perfect play. What is shown is kept in
   // the checkpoint. Where it is expected to, one play is tried first, alone, since one is enough;
   // where not, every play is needed to show it does not, and all are tried at once.
-  Outcome atLeast(const TaskKey& key, int least, int ply, int thread, bool expected) {
+  // A task of a group that is no longer wanted ends at once, shown neither way.
+  Outcome atLeast(const TaskKey& key, int least, int ply, int thread, bool expected,
+                  const ProofPool::Group* within = nullptr) {
     const auto [fewest, most] = valueRange(key);
     if (least <= fewest) return {Outcome::yes, 0};
     if (least > most) return {Outcome::no, 0};
     const Known known = checkpoint_.known(key);
     if (known.lower >= least) return {Outcome::yes, known.play};
     if (known.upper < least) return {Outcome::no, 0};
+    if (within != nullptr && !within->wanted()) return {};
     if (settings_.timeIsUp()) {
       stopped_ = true;
       return {};
@@ -414,23 +426,23 @@ class Prover {
     }
     const std::vector<Step> steps = orderedSteps(key, thread);
     // A play reaches `least` where the other side cannot reach gain - least + 1 after it.
-    const auto tryStep = [&](const Step& step, int onThread) {
+    const auto tryStep = [&](const Step& step, int onThread, const ProofPool::Group* group) {
       const Outcome after =
-          atLeast(step.after, step.gain - least + 1, ply + 1, onThread, !expected);
+          atLeast(step.after, step.gain - least + 1, ply + 1, onThread, !expected, group);
       if (after.kind == Outcome::open) return Outcome{};
       return Outcome{after.kind == Outcome::no ? Outcome::yes : Outcome::no, step.cell};
     };
     // The likeliest play first, alone: where it does it, the others are never looked at.
     Outcome outcome{Outcome::no, 0};
-    if (expected) outcome = tryStep(steps.front(), thread);
+    if (expected) outcome = tryStep(steps.front(), thread, within);
     if (outcome.kind == Outcome::no && steps.size() > (expected ? 1 : 0)) {
-      ProofPool::Group group;
+      ProofPool::Group group(within);
       std::mutex found;
       Outcome best{Outcome::no, 0};
       for (std::size_t i = expected ? 1 : 0; i < steps.size(); ++i) {
         pool_.submit(group, [&, i](int onThread) {
-          if (group.settled) return;
-          const Outcome one = tryStep(steps[i], onThread);
+          if (!group.wanted()) return;
+          const Outcome one = tryStep(steps[i], onThread, &group);
           const std::lock_guard<std::mutex> lock(found);
           if (one.kind == Outcome::yes && best.kind != Outcome::yes) {
             best = one;
@@ -584,7 +596,7 @@ std::optional<int> proveGame(Prover& prover, const Game& game, Checkpoint& check
   for (;;) {
     // At once, shared out: every other first play shown to reach at most the best's value (the
     // other side reaches gain - value after it), and each reply to the best exactly.
-    ProofPool::Group group;
+    ProofPool::Group group(nullptr);
     std::mutex better;
     std::optional<Step> higher;
     std::atomic<bool> open{false};
