@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +283,58 @@ TEST(ProofFile, LinesReadBackAsWrittenAndOthersAreRefused) {
     std::vector<ProofLine> none;
     EXPECT_EQ(readProofText(std::string(r.line) + "\n", none), 1) << r.why;
   }
+}
+
+// The top of fill the cube's proof as shipped: every line a position of the game, and the
+// values one another's minimax: the start's value is its best first play's, every other first
+// play is worth at most that to X, and O's value after the best first play is the best of its
+// replies.
+TEST(ProofFile, TheShippedTopOfFillTheCubeHoldsTogether) {
+  std::ifstream in(TERNO_PROOF_FILE);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ProofLine> lines;
+  ASSERT_EQ(readProofText(text.str(), lines), std::nullopt);
+  const auto lineOf = [&](MarkBits marks) -> const ProofLine* {
+    const std::uint64_t form = canonicalForm(marks);
+    for (const ProofLine& line : lines) {
+      if (canonicalForm(line.marks) == form) return &line;
+    }
+    return nullptr;
+  };
+  const ProofLine* start = lineOf({});
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->plies, kCellCount);
+  ASSERT_EQ(start->kind, ValueKind::exact);
+  ASSERT_FALSE(start->best.empty());
+  for (const int first : {1, 2, 5, 14}) {
+    const ProofLine* after = lineOf({cellBit(first), 0});
+    ASSERT_NE(after, nullptr) << "X at " << first;
+    // O's value there is minus X's.
+    if (first == start->best.front()) {
+      EXPECT_EQ(after->kind, ValueKind::exact) << "X at " << first;
+      EXPECT_EQ(-after->value, start->value) << "X at " << first;
+    } else {
+      EXPECT_NE(after->kind, ValueKind::atMost) << "X at " << first;
+      EXPECT_GE(after->value, -start->value) << "X at " << first;
+    }
+  }
+  // After the best first play, the reply of each kind leaves X its value; O takes the least.
+  const ProofLine* best = lineOf({cellBit(start->best.front()), 0});
+  ASSERT_NE(best, nullptr);
+  int least = kLineCount;
+  int replies = 0;
+  for (int reply = 1; reply <= kCellCount; ++reply) {
+    if (reply == start->best.front()) continue;
+    const ProofLine* line = lineOf({cellBit(start->best.front()), cellBit(reply)});
+    ASSERT_NE(line, nullptr) << "O at " << reply;
+    ASSERT_EQ(line->kind, ValueKind::exact) << "O at " << reply;
+    EXPECT_FALSE(line->best.empty()) << "O at " << reply;
+    least = std::min(least, line->value);
+    ++replies;
+  }
+  EXPECT_EQ(-least, best->value);
+  EXPECT_GT(replies, 0);
 }
 
 TEST(CheckpointArguments, NumbersOnlyInTheirRange) {
