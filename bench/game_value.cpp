@@ -441,7 +441,12 @@ class Prover {
       Outcome best{Outcome::no, 0};
       for (std::size_t i = expected ? 1 : 0; i < steps.size(); ++i) {
         pool_.submit(group, [&, i](int onThread) {
-          if (!group.wanted()) return;
+          if (!group.wanted()) {
+            // Not looked at: unless another play did it, nothing is shown.
+            const std::lock_guard<std::mutex> lock(found);
+            if (best.kind == Outcome::no) best = Outcome{};
+            return;
+          }
           const Outcome one = tryStep(steps[i], onThread, &group);
           const std::lock_guard<std::mutex> lock(found);
           if (one.kind == Outcome::yes && best.kind != Outcome::yes) {
@@ -455,6 +460,8 @@ class Prover {
       pool_.wait(group, thread);
       outcome = best;
     }
+    // A search given up on shows nothing it has not shown for sure: only a play that does it.
+    if (within != nullptr && !within->wanted() && outcome.kind != Outcome::yes) return {};
     if (outcome.kind == Outcome::open) return outcome;
     record(key, outcome.kind == Outcome::yes ? least : least - 1,
            outcome.kind == Outcome::yes ? ValueKind::atLeast : ValueKind::atMost, outcome.play, 0,
