@@ -49,10 +49,14 @@
 // <condition_variable>, <future>, <random>, <cstdio> and <stdio.h> (included here only for the
 // library's own use; their names are refused one by one). The refused C++ headers are closed
 // here, so including one later brings nothing, and what it would have brought is refused by
-// name below. <chrono> stays for its durations; its clocks are refused.
+// name below. <chrono> stays for its durations; its clocks are refused. <atomic> stays for the
+// search table alone: its entries are read and written as whole words, relaxed, so that the
+// benchmark that solves the game may share one table among its threads; the game itself starts
+// none, and its threads and locks stay refused.
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>

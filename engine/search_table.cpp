@@ -2,22 +2,36 @@
 
 #include "engine/search_table.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 namespace terno {
 
-void SearchTable::Release::operator()(Entry* entries) const {
-  std::free(entries);
+namespace {
+
+// A word of a slot, read or written whole; nothing else is ordered by it.
+std::uint64_t load(const std::uint64_t& word) {
+  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(word))
+      .load(std::memory_order_relaxed);
+}
+void save(std::uint64_t& word, std::uint64_t value) {
+  std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void SearchTable::Release::operator()(Slot* slots) const {
+  std::free(slots);
 }
 
 SearchTable::SearchTable(int bits) {
   const int least = bits < kLeastBits ? bits : kLeastBits;
   for (bits_ = bits; bits_ >= least; --bits_) {
     // Zeroed memory of this size comes fresh from the system, untouched until it is used.
-    void* memory = std::calloc(std::size_t{1} << bits_, sizeof(Entry));
+    void* memory = std::calloc(std::size_t{1} << bits_, sizeof(Slot));
     if (memory != nullptr) {
-      entries_.reset(static_cast<Entry*>(memory));
+      slots_.reset(static_cast<Slot*>(memory));
       mask_ = (std::uint64_t{1} << bits_) - 1;
       return;
     }
@@ -25,33 +39,61 @@ SearchTable::SearchTable(int bits) {
   throw std::bad_alloc();
 }
 
+std::uint64_t SearchTable::dataOf(const Entry& entry) {
+  std::uint64_t data = 0;
+  std::memcpy(&data, reinterpret_cast<const char*>(&entry) + offsetof(Entry, value), sizeof data);
+  return data;
+}
+
+SearchTable::Entry SearchTable::entryOf(std::uint64_t key, std::uint64_t data) {
+  Entry entry{};
+  entry.key = key;
+  std::memcpy(reinterpret_cast<char*>(&entry) + offsetof(Entry, value), &data, sizeof data);
+  return entry;
+}
+
 std::optional<SearchTable::Entry> SearchTable::probe(std::uint64_t key) const {
-  const Entry* bucket = &entries_[key & mask_ & ~std::uint64_t{1}];
-  if (bucket[0].generation == generation_ && bucket[0].key == key) return bucket[0];
-  if (bucket[1].generation == generation_ && bucket[1].key == key) return bucket[1];
+  const Slot* bucket = &slots_[key & mask_ & ~std::uint64_t{1}];
+  const std::uint8_t generation = generation_.load(std::memory_order_relaxed);
+  for (int k = 0; k < 2; ++k) {
+    const std::uint64_t data = load(bucket[k].data);
+    if ((load(bucket[k].check) ^ data) != key) continue;
+    const Entry entry = entryOf(key, data);
+    if (entry.generation == generation) return entry;
+  }
   return std::nullopt;
 }
 
 void SearchTable::store(std::uint64_t key, int depth, int value, SearchBound bound, int move) {
-  Entry* bucket = &entries_[key & mask_ & ~std::uint64_t{1}];
-  Entry* place = &bucket[1];
-  // An entry of an earlier generation is as good as empty.
-  if (bucket[0].generation != generation_ || bucket[0].key == key || depth >= bucket[0].depth) {
+  Slot* bucket = &slots_[key & mask_ & ~std::uint64_t{1}];
+  const std::uint8_t generation = generation_.load(std::memory_order_relaxed);
+  const std::uint64_t firstData = load(bucket[0].data);
+  const Entry first = entryOf(load(bucket[0].check) ^ firstData, firstData);
+  Slot* place = &bucket[1];
+  // An entry of an earlier generation is as good as empty (and so is a torn one).
+  if (first.generation != generation || first.key == key || depth >= first.depth) {
     place = &bucket[0];
   }
-  place->key = key;
-  place->value = static_cast<std::int16_t>(value);
-  place->depth = static_cast<std::uint8_t>(depth);
-  place->bound = bound;
-  place->move = static_cast<std::uint8_t>(move);
-  place->generation = generation_;
+  Entry entry{};
+  entry.value = static_cast<std::int16_t>(value);
+  entry.depth = static_cast<std::uint8_t>(depth);
+  entry.bound = bound;
+  entry.move = static_cast<std::uint8_t>(move);
+  entry.generation = generation;
+  const std::uint64_t data = dataOf(entry);
+  save(place->check, key ^ data);
+  save(place->data, data);
 }
 
 void SearchTable::clear() {
-  if (++generation_ != 0) return;
+  const std::uint8_t next = static_cast<std::uint8_t>(generation_.load() + 1);
+  if (next != 0) {
+    generation_.store(next);
+    return;
+  }
   // Once in 255 clears the generations come round again: the memory is zeroed for real.
-  std::memset(static_cast<void*>(entries_.get()), 0, bytes());
-  generation_ = 1;
+  std::memset(static_cast<void*>(slots_.get()), 0, bytes());
+  generation_.store(1);
 }
 
 }  // namespace terno

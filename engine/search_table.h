@@ -5,11 +5,18 @@
 // keeps the deeper result, the second takes whatever comes.
 //
 // Every entry carries the generation it was filed in: a new generation forgets the whole table
-// at once, without touching its memory, so one table serves search after search. The table
-// takes its memory zeroed from the system (pages are only touched as entries are filed) and,
-// where the system cannot give that much, a smaller one: a search never runs out of memory
-// half-way.
+// at once, without touching its memory, so one table serves search after search. The
+// generation is the table's own, so searches that share a table share its generation too. The
+// table takes its memory zeroed from the system (pages are only touched as entries are filed)
+// and, where the system cannot give that much, a smaller one: a search never runs out of
+// memory half-way.
+//
+// Several threads may probe and store at once without a lock: an entry is kept as two words,
+// the key mixed with the data and the data, each read and written whole. An entry read while
+// another thread writes it may come half old and half new; its key then fails to match and it
+// reads as a miss, never as another position's result. Only clear wants the table to itself.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +33,7 @@ enum SearchBound : std::uint8_t {
 
 class SearchTable {
  public:
+  // An entry as a probe hands it out.
   struct Entry {
     std::uint64_t key;
     std::int16_t value;
@@ -35,7 +43,6 @@ class SearchTable {
     std::uint8_t generation;  // 0: never filed
     std::uint16_t spare;
   };
-  // Two entries fill a cache line's quarter; the zeroed memory is an empty table.
   static_assert(sizeof(Entry) == 16, "a table entry is 16 bytes");
   static_assert(alignof(Entry) == 8);
 
@@ -49,19 +56,28 @@ class SearchTable {
   // A copy of the entry filed under the key, if there is one: nothing of the table is held.
   std::optional<Entry> probe(std::uint64_t key) const;
   void store(std::uint64_t key, int depth, int value, SearchBound bound, int move);
-  // Forgets every entry.
+  // Forgets every entry. No other thread may use the table meanwhile.
   void clear();
-  std::size_t bytes() const { return (mask_ + 1) * sizeof(Entry); }
+  std::size_t bytes() const { return (mask_ + 1) * sizeof(Slot); }
   int bits() const { return bits_; }
 
  private:
-  struct Release {
-    void operator()(Entry* entries) const;
+  // An entry as it is kept: `check` is the key exclusive-or the data, `data` the entry's other
+  // eight bytes, so that the two words of one store alone give back the key.
+  struct Slot {
+    std::uint64_t check;
+    std::uint64_t data;
   };
-  std::unique_ptr<Entry[], Release> entries_;
+  static_assert(sizeof(Slot) == 16, "a table entry is 16 bytes");
+  struct Release {
+    void operator()(Slot* slots) const;
+  };
+  static std::uint64_t dataOf(const Entry& entry);
+  static Entry entryOf(std::uint64_t key, std::uint64_t data);
+  std::unique_ptr<Slot[], Release> slots_;
   std::uint64_t mask_ = 0;
   int bits_ = 0;
-  std::uint8_t generation_ = 1;
+  std::atomic<std::uint8_t> generation_{1};
 };
 
 }  // namespace terno

@@ -1,13 +1,17 @@
 // The search table: a clear forgets every entry, however many clears came before (the
 // generations come round after 255), and a table the memory cannot hold comes smaller instead
-// of failing.
+// of failing; threads that share a table never read back one position's entry under another's
+// key, however their stores and probes cross.
 
 #include "engine/search_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace terno {
 namespace {
@@ -42,6 +46,55 @@ TEST(SearchTable, TwoEntriesToABucketTheDeeperKept) {
   EXPECT_FALSE(table.probe(shallow));
   ASSERT_TRUE(table.probe(later));
   EXPECT_EQ(table.probe(later)->value, 3);
+}
+
+// What the stress test files under a key: every field follows from the key, so an entry that
+// mixes two stores shows.
+struct Filed {
+  int depth;
+  int value;
+  SearchBound bound;
+  int move;
+};
+Filed filedUnder(std::uint64_t key) {
+  const std::uint64_t mixed = key * 0xD6E8FEB86659FD93ULL;
+  return {static_cast<int>(mixed >> 58) + 1, static_cast<int>((mixed >> 20) & 0x3FFF) - 8192,
+          static_cast<SearchBound>(1 + (mixed >> 40) % 3), static_cast<int>((mixed >> 8) % 27) + 1};
+}
+
+TEST(SearchTable, SharedByThreadsNoEntryReadsBackMixed) {
+  // A small table, so that the threads' keys fight over the same buckets all the time.
+  SearchTable table(6);
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 200000;
+  constexpr std::uint64_t kKeys = 512;
+  std::atomic<long> hits{0};
+  std::atomic<long> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::uint64_t state = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(t + 1);
+      for (int round = 0; round < kRounds; ++round) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        // Keys that differ in their high bits too, as the table's keys do.
+        const std::uint64_t key = ((state >> 33) % kKeys) * 0xA24BAED4963EE407ULL + 1;
+        if ((state >> 62) == 0) {
+          const Filed f = filedUnder(key);
+          table.store(key, f.depth, f.value, f.bound, f.move);
+        } else if (const std::optional<SearchTable::Entry> entry = table.probe(key)) {
+          const Filed f = filedUnder(key);
+          ++hits;
+          if (entry->key != key || entry->depth != f.depth || entry->value != f.value ||
+              entry->bound != f.bound || entry->move != f.move) {
+            ++wrong;
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_GT(hits.load(), 0);
+  EXPECT_EQ(wrong.load(), 0) << "of " << hits.load() << " hits";
 }
 
 // Run in a child process with 256 MiB of address space: a table of 1 GiB is asked for.
