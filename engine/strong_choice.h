@@ -83,7 +83,10 @@ class StrongComputer {
   // Weighs equal plays against the classic replies, as the search's equals are weighed.
   void weigh(const SearchPosition& position, StrongChoice& choice, std::uint64_t budget);
   bool fromBook(const SearchPosition& position, StrongChoice& choice);
-  void prove(const SearchPosition& position, int atLeast, StrongChoice& choice);
+  // Finds the first play, in the search's order, that keeps at least `atLeast` lines, within
+  // what is left of the proof's budget after `spent`.
+  void prove(const SearchPosition& position, int atLeast, StrongChoice& choice,
+             std::uint64_t spent = 0);
   // Where nothing is known: the position solved within the proof's budget, and the search's
   // play kept where it is one of the best.
   void settle(const SearchPosition& position, StrongChoice& choice);

@@ -15,7 +15,8 @@ TEST(StrongComputer, KeptTablesChooseAsFreshOnes) {
   for (const strong_signature::SignaturePosition& p : strong_signature::signaturePositions()) {
     const StrongChoice again = kept.choose(p.cells, p.turn, p.pliesLeft);
     const StrongChoice fresh = strongChoice(p.cells, p.turn, p.pliesLeft);
-    EXPECT_EQ(again.cell, fresh.cell);
+    EXPECT_EQ(again.cell, fresh.cell) << "plies left " << p.pliesLeft << ", sources "
+                                      << int(again.source) << " and " << int(fresh.source);
     EXPECT_EQ(again.search.effort, fresh.search.effort);
     EXPECT_EQ(again.search.positions, fresh.search.positions);
     EXPECT_EQ(again.search.equalPlays, fresh.search.equalPlays);
