@@ -73,7 +73,10 @@ void StrongComputer::settle(const SearchPosition& position, StrongChoice& choice
     (*answer < beta ? upper : lower) = *answer;
     guess = *answer;
   }
+  // Where the search's play keeps the value, the choice is still the search's.
+  const int searched = choice.cell;
   prove(position, lower, choice, spent);
+  if (choice.cell == searched) choice.source = StrongSource::kSearch;
 }
 
 std::optional<int> StrongComputer::knownAtLeast(const SearchPosition& position) const {
@@ -157,10 +160,8 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
       }
       if (*after <= most) {
         choice.proofEffort = spent;
-        if (cell != choice.cell) {
-          choice.cell = cell;
-          choice.source = StrongSource::kProven;
-        }
+        choice.cell = cell;
+        choice.source = StrongSource::kProven;
         left_ = Left{next, *after, true};
         return;
       }
@@ -174,7 +175,6 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
   const auto open = std::find(answers.begin(), answers.end(), Answer::kOpen);
   if (open != answers.end() && answers.front() == Answer::kLost) {
     choice.cell = plays[static_cast<std::size_t>(open - answers.begin())];
-    choice.source = StrongSource::kProven;
   }
   left_.reset();
 }

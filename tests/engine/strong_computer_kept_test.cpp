@@ -39,7 +39,7 @@ TEST(StrongComputer, WithinReachItsPlayKeepsTheExactValue) {
     const int kept = linesCompletedBy(position.marksOf(p.turn), choice.cell) -
                      (next.pliesLeft > 0 ? referee.solveLines(next) : 0);
     EXPECT_EQ(kept, value) << "plies left " << p.pliesLeft << ", cell " << choice.cell;
-    corrected += choice.source == StrongSource::kProven;
+    corrected += choice.source == StrongSource::kProven && choice.cell != choice.search.cell;
   }
   // One of the positions is such a one: its search alone would give a line away.
   EXPECT_GE(corrected, 1);
