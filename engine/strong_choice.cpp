@@ -43,18 +43,20 @@ StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft
                  gainOf(position, choice.cell) - linesOf(choice.search.value), true};
   } else if (position.pliesLeft > kStrongProofReach) {
     left_.reset();
-  } else if (known) {
-    prove(position, *known, choice);
   } else {
-    settle(position, choice);
+    settle(position, known, choice);
   }
   return choice;
 }
 
-void StrongComputer::settle(const SearchPosition& position, StrongChoice& choice) {
+void StrongComputer::settle(const SearchPosition& position, std::optional<int> known,
+                            StrongChoice& choice) {
   // The value is closed in by questions of one line each ("is it above g?"), the first guess
   // the search's estimate, each answer a bound that moves the next guess, until the bounds
-  // meet; then a play that keeps it is proven as where the value was known.
+  // meet; then a play that keeps it is proven. This is done also where the last choice left a
+  // bound, which the other side's play may have left below the value: so the choice is the
+  // same as one made afresh, and never gives back what the other side gave away. Only when the
+  // value cannot be found within the budget is the bound proven instead.
   int lower = -kLineCount - 1;
   int upper = kLineCount + 1;
   int guess = (choice.search.value + (choice.search.value < 0 ? -1 : 1) * kValuePerLine / 2) /
@@ -66,6 +68,10 @@ void StrongComputer::settle(const SearchPosition& position, StrongChoice& choice
         search_.solveLinesWithin(position, beta - 1, beta, kStrongProofBudget - spent);
     spent += search_.effortSpent();
     if (!answer) {
+      if (known) {
+        prove(position, *known, choice, spent);
+        return;
+      }
       choice.proofEffort = spent;
       left_.reset();
       return;
