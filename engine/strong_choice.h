@@ -34,7 +34,7 @@ inline constexpr int kReplyTableBits = 17;
 inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
 // The plays left at most where a proof is tried: further from the end a search to the end costs
 // far more than its budget, and would only spend it in vain.
-inline constexpr int kStrongProofReach = 14;
+inline constexpr int kStrongProofReach = 16;
 
 // What the weighing may spend after a search that spent `searchEffort`.
 constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
