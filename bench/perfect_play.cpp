@@ -7,7 +7,7 @@
 //   bench_perfect_play [--games N] [--threads T] [--reach PLIES] [--seed S]
 //                      [--variation NAME] [--book FILE]
 //
-// (1000 games a variation, 4 threads, a reach of 14 plays left, the book data/terno-book.txt
+// (1000 games a variation, 4 threads, the strong computer's own reach, the book data/terno-book.txt
 // when it is there.) Above the reach, early in fill the cube, an exact solve costs minutes: the
 // opponent there is a second strong computer and the strong side's moves are not refereed. The
 // timed variation is played by the computer as fill the cube, so it is not played again here.
@@ -56,7 +56,7 @@ constexpr Variation kVariations[] = {
 struct Options {
   int games = 1000;
   int threads = 4;
-  int reach = 14;
+  int reach = kStrongProofReach;
   unsigned seed = 1;
   std::string variation;
   std::string book = "data/terno-book.txt";

@@ -437,18 +437,29 @@ SearchResult GameSearch::bestPlay(const SearchPosition& position, const SearchLi
 }
 
 int GameSearch::solveLines(const SearchPosition& position, int alphaLines, int betaLines) {
+  return *solveLinesWithin(position, alphaLines, betaLines, 0);
+}
+
+std::optional<int> GameSearch::solveLinesWithin(const SearchPosition& position, int alphaLines,
+                                                int betaLines, std::uint64_t budget) {
   setUp(position);
   effort_ = 0;
   positions_ = 0;
   aborted_ = false;
-  budget_ = 0;
+  budget_ = budget;
   if (plies_ == 0) return 0;
   // Shallow passes first fill the table with good first moves for the exact one.
   constexpr int kDeepestShallowPass = 8;
-  for (int depth = 1; depth < plies_ && depth <= kDeepestShallowPass; ++depth) {
+  for (int depth = 1; depth < plies_ && depth <= kDeepestShallowPass && !aborted_; ++depth) {
     search(depth, -kInfinity, kInfinity);
   }
-  return search(plies_, alphaLines * kValuePerLine, betaLines * kValuePerLine) / kValuePerLine;
+  const int value =
+      aborted_ ? 0 : search(plies_, alphaLines * kValuePerLine, betaLines * kValuePerLine);
+  const bool spent = aborted_;
+  aborted_ = false;
+  budget_ = 0;
+  if (spent) return std::nullopt;
+  return value / kValuePerLine;
 }
 
 int GameSearch::solveLines(const SearchPosition& position) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/evaluation.h"
@@ -59,6 +60,14 @@ class GameSearch {
   // the side it fell.
   int solveLines(const SearchPosition& position, int alphaLines, int betaLines);
   int solveLines(const SearchPosition& position);
+  // solveLines within a budget of effort (in the units of SearchLimits, counted the same way):
+  // nothing when the budget is spent before the answer. With a null window (beta = alpha + 1)
+  // it answers only whether the value is above alpha: a lower bound above it, an upper bound at
+  // or below it. The table is kept, so a second call goes on where the first left off.
+  std::optional<int> solveLinesWithin(const SearchPosition& position, int alphaLines, int betaLines,
+                                      std::uint64_t budget);
+  // Spent by the last call, in the units of the budget.
+  std::uint64_t effortSpent() const { return effort_; }
 
   // The key the table files the position under: the same for all 48 images of a board of up
   // to 14 marks (fuller boards are filed under their own hash).

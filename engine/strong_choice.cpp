@@ -43,31 +43,46 @@ StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft
                  gainOf(position, choice.cell) - linesOf(choice.search.value), true};
   } else if (position.pliesLeft > kStrongProofReach) {
     left_.reset();
-  } else if (known) {
-    prove(position, *known, choice);
   } else {
-    settle(position, choice);
+    settle(position, known, choice);
   }
   return choice;
 }
 
-void StrongComputer::settle(const SearchPosition& position, StrongChoice& choice) {
-  // The search goes on to the end of the game within the proof's budget, on what its table
-  // already holds; only an exact answer is taken.
-  const SearchResult solved =
-      search_.bestPlay(position, SearchLimits{kStrongProofBudget, kCellCount, 0});
-  choice.proofEffort = solved.effort;
-  if (!solved.exact) {
-    left_.reset();
-    return;
+void StrongComputer::settle(const SearchPosition& position, std::optional<int> known,
+                            StrongChoice& choice) {
+  // The value is closed in by questions of one line each ("is it above g?"), the first guess
+  // the search's estimate, each answer a bound that moves the next guess, until the bounds
+  // meet; then a play that keeps it is proven. This is done also where the last choice left a
+  // bound, which the other side's play may have left below the value: so the choice is the
+  // same as one made afresh, and never gives back what the other side gave away. Only when the
+  // value cannot be found within the budget is the bound proven instead.
+  int lower = -kLineCount - 1;
+  int upper = kLineCount + 1;
+  int guess = (choice.search.value + (choice.search.value < 0 ? -1 : 1) * kValuePerLine / 2) /
+              kValuePerLine;
+  std::uint64_t spent = 0;
+  while (lower < upper) {
+    const int beta = guess == lower ? guess + 1 : guess;
+    const std::optional<int> answer =
+        search_.solveLinesWithin(position, beta - 1, beta, kStrongProofBudget - spent);
+    spent += search_.effortSpent();
+    if (!answer) {
+      if (known) {
+        prove(position, *known, choice, spent);
+        return;
+      }
+      choice.proofEffort = spent;
+      left_.reset();
+      return;
+    }
+    (*answer < beta ? upper : lower) = *answer;
+    guess = *answer;
   }
-  const std::vector<int>& equal = solved.equalPlays;
-  if (std::find(equal.begin(), equal.end(), choice.cell) == equal.end()) {
-    choice.cell = solved.cell;
-    choice.source = StrongSource::kProven;
-  }
-  left_ = Left{afterPlay(position, choice.cell),
-               gainOf(position, choice.cell) - linesOf(solved.value), true};
+  // Where the search's play keeps the value, the choice is still the search's.
+  const int searched = choice.cell;
+  prove(position, lower, choice, spent);
+  if (choice.cell == searched) choice.source = StrongSource::kSearch;
 }
 
 std::optional<int> StrongComputer::knownAtLeast(const SearchPosition& position) const {
@@ -112,7 +127,8 @@ bool StrongComputer::fromBook(const SearchPosition& position, StrongChoice& choi
   return true;
 }
 
-void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongChoice& choice) {
+void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongChoice& choice,
+                           std::uint64_t spent) {
   // The search's play first, then its equals, then the rest.
   std::vector<int> plays{choice.cell};
   for (const int cell : choice.search.equalPlays) {
@@ -122,42 +138,51 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
     const int cell = std::countr_zero(empty) + 1;
     if (std::find(plays.begin(), plays.end(), cell) == plays.end()) plays.push_back(cell);
   }
-  struct Solved {
-    int cell = 0;
-    int value = 0;   // for the side to move here, in lines
-    int atMost = 0;  // for the other side after the play
-  };
-  std::optional<Solved> best;
-  std::optional<Solved> searched;  // the search's own play, when it was solved
-  std::uint64_t spent = 0;
-  for (const int cell : plays) {
-    if (spent >= kStrongProofBudget) break;
-    const SearchPosition next = afterPlay(position, cell);
-    int after = 0;
-    if (next.pliesLeft > 0) {
-      const SearchResult result =
-          search_.bestPlay(next, SearchLimits{kStrongProofBudget - spent, kCellCount, 0});
-      spent += result.effort;
-      if (!result.exact) continue;
-      after = linesOf(result.value);
+  // Each play is asked only whether it keeps the value: whether the other side can make no
+  // more than `gain - atLeast` lines after it. The search's play may spend the whole budget
+  // (so that the choice is the same whether the value was known or had to be found); the
+  // others are asked in rounds of growing effort, so that a play cheap to prove is found
+  // before one dear to prove is paid for. A play shown to give a line away is asked no more.
+  enum class Answer : std::uint8_t { kOpen, kKept, kLost };
+  std::vector<Answer> answers(plays.size(), Answer::kOpen);
+  constexpr std::uint64_t kFirstRound = kStrongProofBudget / 256;
+  for (std::uint64_t round = kFirstRound; spent < kStrongProofBudget; round *= 4) {
+    bool open = false;
+    for (std::size_t k = 0; k < plays.size() && spent < kStrongProofBudget; ++k) {
+      if (answers[k] != Answer::kOpen) continue;
+      const int cell = plays[k];
+      const SearchPosition next = afterPlay(position, cell);
+      const int most = gainOf(position, cell) - atLeast;  // what the other side may make after
+      std::optional<int> after = 0;
+      if (next.pliesLeft > 0) {
+        const std::uint64_t left = kStrongProofBudget - spent;
+        after =
+            search_.solveLinesWithin(next, most, most + 1, k == 0 ? left : std::min(round, left));
+        spent += search_.effortSpent();
+      }
+      if (!after) {
+        open = true;
+        continue;
+      }
+      if (*after <= most) {
+        choice.proofEffort = spent;
+        choice.cell = cell;
+        choice.source = StrongSource::kProven;
+        left_ = Left{next, *after, true};
+        return;
+      }
+      answers[k] = Answer::kLost;
     }
-    const Solved solved{cell, gainOf(position, cell) - after, after};
-    if (cell == choice.cell) searched = solved;
-    if (!best || solved.value > best->value) best = solved;
-    if (solved.value >= atLeast) break;
+    if (!open) break;
   }
   choice.proofEffort = spent;
-  // A play that keeps the value; else the best one solved, where the search's own play was
-  // shown to be worse; else the search's play, with nothing known of what it leaves.
-  if (best && (best->value >= atLeast || (searched && best->value > searched->value))) {
-    choice.cell = best->cell;
-    choice.source = StrongSource::kProven;
-    left_ = Left{afterPlay(position, best->cell), best->atMost, true};
-  } else if (searched) {
-    left_ = Left{afterPlay(position, searched->cell), searched->atMost, true};
-  } else {
-    left_.reset();
+  // Nothing proven within the budget: the first play not shown to give a line away, with
+  // nothing known of what it leaves.
+  const auto open = std::find(answers.begin(), answers.end(), Answer::kOpen);
+  if (open != answers.end() && answers.front() == Answer::kLost) {
+    choice.cell = plays[static_cast<std::size_t>(open - answers.begin())];
   }
+  left_.reset();
 }
 
 StrongChoice strongChoice(const Board& cells, Side turn, int pliesLeft) {

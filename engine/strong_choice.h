@@ -29,12 +29,12 @@ inline constexpr int kStrongNearMargin = kValuePerLine / 2;
 inline constexpr int kReplyTableBits = 17;
 // What a choice may spend, past its search, on proving that its play keeps the value it knows
 // the position has, or on solving the position where it knows none (at most about half a second
-// in an optimised build): each play tried is searched to the end of the game within what is
-// left of it.
+// in an optimised build): each play tried is asked, by a search to the end of the game within
+// what is left of it, only whether it keeps that value.
 inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
 // The plays left at most where a proof is tried: further from the end a search to the end costs
 // far more than its budget, and would only spend it in vain.
-inline constexpr int kStrongProofReach = 14;
+inline constexpr int kStrongProofReach = 16;
 
 // What the weighing may spend after a search that spent `searchEffort`.
 constexpr std::uint64_t replyBudgetAfter(std::uint64_t searchEffort) {
@@ -67,7 +67,7 @@ struct StrongChoice {
 // the next position that follows from it, where its search stops short of the end, it searches
 // its play to the end to prove that it keeps that value, tries the other plays when it does not,
 // and falls back to the search's play only when nothing could be proven within the budget.
-// Where it knows nothing it goes on searching the position to the end within that budget. It
+// Where it knows nothing it first finds the value within that budget, one line at a time. It
 // tries neither further than kStrongProofReach plays from the end.
 // Where nothing is known, or the search reaches the end, it chooses as one without a book.
 class StrongComputer {
@@ -83,10 +83,13 @@ class StrongComputer {
   // Weighs equal plays against the classic replies, as the search's equals are weighed.
   void weigh(const SearchPosition& position, StrongChoice& choice, std::uint64_t budget);
   bool fromBook(const SearchPosition& position, StrongChoice& choice);
-  void prove(const SearchPosition& position, int atLeast, StrongChoice& choice);
-  // Where nothing is known: the position solved within the proof's budget, and the search's
-  // play kept where it is one of the best.
-  void settle(const SearchPosition& position, StrongChoice& choice);
+  // Finds the first play, in the search's order, that keeps at least `atLeast` lines, within
+  // what is left of the proof's budget after `spent`.
+  void prove(const SearchPosition& position, int atLeast, StrongChoice& choice,
+             std::uint64_t spent = 0);
+  // The position's value found within the proof's budget, and a play proven to keep it, the
+  // search's first; the bound known from the last choice proven where the value is not found.
+  void settle(const SearchPosition& position, std::optional<int> known, StrongChoice& choice);
 
   GameSearch search_;
   ClassicReplySearch replies_;

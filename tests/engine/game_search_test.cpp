@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/strong_choice.h"
@@ -109,6 +111,60 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The solve within a budget: with enough of it, the same answer as the solve without one,
+// inside the window and on the right side of it outside; with too little, nothing, and a cut
+// solve leaves nothing in the table that spoils the next one.
+struct WindowCase {
+  const char* name;
+  int empty;
+  int pliesLeft;
+};
+
+class SolveWithinBudget : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(SolveWithinBudget, AgreesInsideItsWindowAndGivesNothingWhenSpent) {
+  const WindowCase& c = GetParam();
+  GameSearch plain(16);
+  GameSearch budgeted(16);
+  for (const Cells& cells : randomBoards(4, c.empty, 2000 + c.empty * 10 + c.pliesLeft)) {
+    const Side side = (kCellCount - c.empty) % 2 == 0 ? Side::X : Side::O;
+    const SearchPosition position = positionOfBoard(cells, side, c.pliesLeft);
+    plain.clearTable();
+    const int value = plain.solveLines(position);
+
+    budgeted.clearTable();
+    EXPECT_EQ(budgeted.solveLinesWithin(position, value, value + 1, 5), std::nullopt);
+    EXPECT_LE(budgeted.effortSpent(), 5 + 2 * kCellCount);
+    for (const auto& [alpha, beta] :
+         std::vector<std::pair<int, int>>{{-kLineCount - 1, kLineCount + 1},
+                                          {value - 1, value},
+                                          {value, value + 1},
+                                          {value - 2, value + 2},
+                                          {value + 1, value + 2},
+                                          {value - 3, value - 2}}) {
+      const std::optional<int> answer =
+          budgeted.solveLinesWithin(position, alpha, beta, 1'000'000'000);
+      ASSERT_TRUE(answer.has_value());
+      if (value > alpha && value < beta) {
+        EXPECT_EQ(*answer, value) << alpha << ".." << beta;
+      } else if (value <= alpha) {
+        EXPECT_LE(*answer, alpha);
+        EXPECT_GE(*answer, value);
+      } else {
+        EXPECT_GE(*answer, beta);
+        EXPECT_LE(*answer, value);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SolveWithinBudget,
+    testing::Values(WindowCase{"fill_eight", 8, 8}, WindowCase{"fill_ten", 10, 10},
+                    WindowCase{"fill_twelve", 12, 12}, WindowCase{"limited_6_of_16", 16, 6},
+                    WindowCase{"limited_8_of_18", 18, 8}),
+    [](const testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 struct ChoiceCase {
   const char* name;

@@ -15,7 +15,8 @@ TEST(StrongComputer, KeptTablesChooseAsFreshOnes) {
   for (const strong_signature::SignaturePosition& p : strong_signature::signaturePositions()) {
     const StrongChoice again = kept.choose(p.cells, p.turn, p.pliesLeft);
     const StrongChoice fresh = strongChoice(p.cells, p.turn, p.pliesLeft);
-    EXPECT_EQ(again.cell, fresh.cell);
+    EXPECT_EQ(again.cell, fresh.cell) << "plies left " << p.pliesLeft << ", sources "
+                                      << int(again.source) << " and " << int(fresh.source);
     EXPECT_EQ(again.search.effort, fresh.search.effort);
     EXPECT_EQ(again.search.positions, fresh.search.positions);
     EXPECT_EQ(again.search.equalPlays, fresh.search.equalPlays);
@@ -38,7 +39,7 @@ TEST(StrongComputer, WithinReachItsPlayKeepsTheExactValue) {
     const int kept = linesCompletedBy(position.marksOf(p.turn), choice.cell) -
                      (next.pliesLeft > 0 ? referee.solveLines(next) : 0);
     EXPECT_EQ(kept, value) << "plies left " << p.pliesLeft << ", cell " << choice.cell;
-    corrected += choice.source == StrongSource::kProven;
+    corrected += choice.source == StrongSource::kProven && choice.cell != choice.search.cell;
   }
   // One of the positions is such a one: its search alone would give a line away.
   EXPECT_GE(corrected, 1);
