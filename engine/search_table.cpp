@@ -10,13 +10,14 @@ namespace terno {
 
 namespace {
 
-// A word of a slot, read or written whole; nothing else is ordered by it.
+// A word of a slot, read or written whole; nothing else is ordered by it. These are the
+// compiler's atomic built-ins that std::atomic_ref is made of: the browser edition's standard
+// library has no atomic_ref yet.
 std::uint64_t load(const std::uint64_t& word) {
-  return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(word))
-      .load(std::memory_order_relaxed);
+  return __atomic_load_n(&word, __ATOMIC_RELAXED);
 }
 void save(std::uint64_t& word, std::uint64_t value) {
-  std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
+  __atomic_store_n(&word, value, __ATOMIC_RELAXED);
 }
 
 }  // namespace
