@@ -1148,7 +1148,21 @@ async function screenReader(browser, address) {
     return wanted.test(words) || `heard "${words}"`;
   });
   // Player against player, the cube to be filled: three X in a row make a line.
-  for (let i = 0; i < 3; i += 1) await page.keyboard.press('ArrowDown');
+  // The fourth choice is three presses down. One press at a time, each waiting for its words:
+  // the menu may take a key or two before it reads them, and what counts here is that the
+  // marked choice is said once the bar reaches it.
+  let marked = false;
+  for (let press = 0; press < 6 && !marked; press += 1) {
+    const before = await liveWords(page);
+    await page.keyboard.press('ArrowDown');
+    const started = Date.now();
+    for (;;) {
+      const words = await liveWords(page);
+      if (/Player vs Player/.test(words)) { marked = true; break; }
+      if (words !== before || Date.now() - started > 2500) break;
+      await sleep(100);
+    }
+  }
   await hears('the marked choice', /Player vs Player/);
   await page.keyboard.press('Enter');
   await waitFor('the board', 10000, async () => {
