@@ -32,8 +32,9 @@ inline constexpr Variation kVariations[] = {
 };
 
 // A text-edition session on `host` for games of the variation at speed 0, with the computer of
-// `level` playing O and the game's random numbers seeded from `seed`. The virtual clock may run
-// for a year: a batch of timed games takes hours of game time.
+// `level` playing O and the game's random numbers seeded from `seed`. Its files are the source
+// tree's data, so the strong computer plays with the book it ships with. The virtual clock may
+// run for a year: a batch of timed games takes hours of game time.
 inline std::unique_ptr<GameSession> makeSession(HeadlessHost& host, const Variation& variation,
                                                 ComputerLevel level, unsigned seed) {
   auto session = std::make_unique<GameSession>(
@@ -42,7 +43,7 @@ inline std::unique_ptr<GameSession> makeSession(HeadlessHost& host, const Variat
          GameState& state) -> std::unique_ptr<EditionScreen> {
         return std::make_unique<TextEditionScreen>(console, settings, state);
       },
-      std::vector<std::filesystem::path>{});
+      std::vector<std::filesystem::path>{TERNO_BENCH_DATA});
   session->settings.gameVariation = variation.gameVariation;
   session->settings.playsPerPlayer = variation.playsPerPlayer;
   session->settings.speed = 0;

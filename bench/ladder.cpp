@@ -73,6 +73,17 @@ Tally playGames(const Variation& variation, ComputerLevel levelO, ComputerLevel 
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const GameState& state = session.state;
+  // X's level draws numbers of its own; a strong X is a strong computer of its own with the
+  // book, as the game's would be.
+  std::unique_ptr<StrongComputer> strongX;
+  const LevelSources sourcesX{
+      [&] { return unit(random); },
+      [&]() -> StrongComputer& {
+        if (!strongX) {
+          strongX = std::make_unique<StrongComputer>(readOpeningBook(session.console));
+        }
+        return *strongX;
+      }};
   int target = 0;
   bool atPrompt = false;
   host.setKeySource([&]() -> std::optional<PcKey> {
@@ -99,9 +110,8 @@ Tally playGames(const Variation& variation, ComputerLevel levelO, ComputerLevel 
     }
     atPrompt = false;
     if (target == 0 || state.cells[target] != kEmpty) {
-      target =
-          chooseLevelCell(levelX, state.cells, Side::X, pliesLeftInGame(session.settings, state),
-                          [&] { return unit(random); });
+      target = chooseLevelCell(levelX, state.cells, Side::X,
+                               pliesLeftInGame(session.settings, state), sourcesX);
     }
     return self_play::keyTowardsCell(state, target);
   });

@@ -283,6 +283,10 @@ std::string Console::readTextItem(int slot) {
   return reader(slot).readText();
 }
 
+std::string Console::readTextLine(int slot) {
+  return reader(slot).readLine();
+}
+
 bool Console::lastTextItemCut(int slot) {
   return reader(slot).lastItemCut();
 }

@@ -86,6 +86,8 @@ class Console {
   void openInputFile(int slot, const std::string& fileName);
   int readNumberItem(int slot);
   std::string readTextItem(int slot);
+  // The rest of the slot's current line, whole (ItemReader::readLine).
+  std::string readTextLine(int slot);
   // Whether the last text item of the slot ended at the item limit, before its line did.
   bool lastTextItemCut(int slot);
   // The slot's reader, for what it knows of the file (its full path) and of the last item read

@@ -118,4 +118,18 @@ std::string ItemReader::readText() {
   return item;
 }
 
+std::string ItemReader::readLine() {
+  lastItemCut_ = false;
+  requireMore();
+  itemLine_ = line_;
+  std::string line;
+  while (!atEnd() && !peekIs('\r') && !peekIs('\n')) {
+    const char c = take();
+    if (c != '\0') line += c;
+  }
+  if (peekIs('\r')) take();
+  if (peekIs('\n')) take();
+  return line;
+}
+
 }  // namespace terno

@@ -34,6 +34,11 @@ class ItemReader {
   // Reads the next item as text. Throws FileError at the end of the file.
   std::string readText();
 
+  // Reads the rest of the line as it stands, commas, quotes and blanks included, up to its line
+  // end (a carriage return, a line feed or both), which it consumes; for the game's own files,
+  // which are read by lines rather than items. Throws FileError at the end of the file.
+  std::string readLine();
+
   bool atEnd() const { return position_ >= bytes_.size(); }
   // True when the last text item stopped at the item limit rather than at a separator: the rest
   // of its line is still to come.

@@ -61,18 +61,18 @@ int chooseGoodCell(const Board& cells, Side side, int pliesLeft,
 }
 
 int chooseLevelCell(ComputerLevel level, const Board& cells, Side side, int pliesLeft,
-                    const std::function<double()>& randomUnit) {
+                    const LevelSources& sources) {
   switch (level) {
     case ComputerLevel::kEasy:
-      return chooseEasyCell(cells, side, randomUnit);
+      return chooseEasyCell(cells, side, sources.randomUnit);
     case ComputerLevel::kGood:
-      return chooseGoodCell(cells, side, pliesLeft, randomUnit);
+      return chooseGoodCell(cells, side, pliesLeft, sources.randomUnit);
     case ComputerLevel::kStrong:
-      return chooseStrongCell(cells, side, pliesLeft);
+      return sources.strongComputer().choose(cells, side, std::max(pliesLeft, 1)).cell;
     case ComputerLevel::kClassic:
       break;
   }
-  return classicCell(cells, side, randomUnit);
+  return classicCell(cells, side, sources.randomUnit);
 }
 
 }  // namespace terno

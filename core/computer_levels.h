@@ -12,12 +12,14 @@
 //   good     looks three plays ahead (its own, the reply and its next) with the strong
 //            computer's estimate, and takes one of the plays within three eighths of a line of
 //            the best by chance, so that its games vary; in the last three plays it is exact.
-//   strong   the strong computer (engine/strong_choice.h); it draws no random numbers.
+//   strong   the strong computer (engine/strong_choice.h), with its book; it draws no random
+//            numbers.
 
 #include <functional>
 
 #include "core/game_options.h"
 #include "engine/evaluation.h"
+#include "engine/strong_choice.h"
 #include "model/cube.h"
 #include "model/side.h"
 
@@ -35,11 +37,18 @@ inline constexpr double kEasyCentreChance = 0.5;
 inline constexpr int kGoodDepth = 3;
 inline constexpr int kGoodNearMargin = 3 * kValuePerLine / 8;
 
+// Where a level finds what it draws on: the game's random source, drawn from only as the
+// level's rule says (never by the strong computer), and the strong computer, which keeps its
+// tables and its book from play to play and is asked for only when the level is strong.
+struct LevelSources {
+  std::function<double()> randomUnit;
+  std::function<StrongComputer&()> strongComputer;
+};
+
 // The cell the computer of the level plays for the side, on a board with an empty cell and
-// pliesLeft plays left in the game (core/strong_opponent.h counts them). randomUnit, the game's
-// random source, is drawn from only as the level's rule says; never by the strong computer.
+// pliesLeft plays left in the game (core/strong_opponent.h counts them).
 int chooseLevelCell(ComputerLevel level, const Board& cells, Side side, int pliesLeft,
-                    const std::function<double()>& randomUnit);
+                    const LevelSources& sources);
 
 // The easy computer's cell: it draws one number for each chance it weighs and one for a random
 // cell.

@@ -54,13 +54,9 @@ void walkCursorTo(RunContext& run, int target) {
 void computerMove(RunContext& run) {
   GameState& state = run.state;
   // Every level draws on the game's random numbers only as its own rule says; the classic one
-  // exactly as it always did, the strong one never.
-  // The strong one is the run's own, which keeps what it knows from play to play.
-  const int cell = run.options.computer == ComputerLevel::kStrong
-                       ? chooseStrongCell(run)
-                       : chooseLevelCell(run.options.computer, state.cells, Side::O,
-                                         pliesLeftInGame(run.settings, state),
-                                         [&run] { return run.console.randomUnit(); });
+  // exactly as it always did. The strong one is the run's own, which also gives the hints.
+  const int cell = chooseLevelCell(run.options.computer, state.cells, Side::O,
+                                   pliesLeftInGame(run.settings, state), levelSources(run));
   computerPause(run);
   computerPause(run);
   walkCursorTo(run, cell);

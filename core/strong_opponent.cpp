@@ -24,28 +24,18 @@ int pliesLeftInGame(const GameSettings& settings, const GameState& state) {
 }
 
 std::shared_ptr<const OpeningBook> readOpeningBook(Console& console) {
-  // The console reads items, which end at commas and line ends: the items of one line of the
-  // file are put together again.
   std::vector<std::string> lines;
   try {
     console.openInputFile(kBookFileSlot, kBookFileName);
-    int line = 0;
     while (!console.inputFile(kBookFileSlot).atEnd()) {
-      std::string item = console.readTextItem(kBookFileSlot);
-      const int itemLine = console.inputFile(kBookFileSlot).lastItemLine();
-      if (itemLine != line || lines.empty()) {
-        lines.push_back(std::move(item));
-        line = itemLine;
-      } else {
-        lines.back() += "," + item;
-      }
+      lines.push_back(console.readTextLine(kBookFileSlot));
     }
     console.closeFile(kBookFileSlot);
   } catch (const FileError&) {
     return nullptr;
   }
   std::optional<OpeningBook> book = OpeningBook::fromLines(lines, nullptr);
-  if (!book) return nullptr;
+  if (!book || book->size() == 0) return nullptr;
   return std::make_shared<const OpeningBook>(std::move(*book));
 }
 
@@ -59,6 +49,11 @@ StrongComputer& runStrongComputer(RunContext& run) {
 int chooseStrongCell(RunContext& run) {
   const int plies = pliesLeftInGame(run.settings, run.state);
   return runStrongComputer(run).choose(run.state.cells, run.state.turn, plies < 1 ? 1 : plies).cell;
+}
+
+LevelSources levelSources(RunContext& run) {
+  return {[&run] { return run.console.randomUnit(); },
+          [&run]() -> StrongComputer& { return runStrongComputer(run); }};
 }
 
 }  // namespace terno

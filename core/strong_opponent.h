@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/computer_levels.h"
 #include "core/run_context.h"
 #include "engine/opening_book.h"
 
@@ -18,8 +19,8 @@ int pliesLeftInGame(const GameSettings& settings, const GameState& state);
 // The book's file, found where the help files are (through the console).
 inline constexpr char kBookFileName[] = "terno-book.txt";
 
-// The book read from its file; nothing when there is no file or it is not a sound book, and
-// then the strong computer searches every position.
+// The book read from its file, by lines; nothing when there is no file, it is not a sound book
+// or it has no entries, and then the strong computer searches every position.
 std::shared_ptr<const OpeningBook> readOpeningBook(Console& console);
 
 // The run's strong computer, made with the book at the first call.
@@ -27,5 +28,8 @@ StrongComputer& runStrongComputer(RunContext& run);
 
 // The cell the strong computer plays for the side to move in the run's game.
 int chooseStrongCell(RunContext& run);
+
+// What the levels draw on in the run: the console's random numbers and the run's strong computer.
+LevelSources levelSources(RunContext& run);
 
 }  // namespace terno

@@ -7,6 +7,7 @@
 
 #include "core/computer_levels.h"
 #include "core/computer_opponent.h"
+#include "core/strong_opponent.h"
 #include "support/gameplay_session.h"
 #include "support/walked_cells.h"
 
@@ -49,8 +50,12 @@ TEST_P(LevelGame, PlaysTheLevelsCellsWithTheGamesRandomNumbersAndTheClassicWalk)
 
   // The game's random numbers again, from the same seed: only the computer draws on them.
   HeadlessHost replayHost;
-  Console replay(replayHost, {});
+  Console replay(replayHost, {TERNO_HELP_DATA});
   replay.seedRandom(kSeed);
+  // The strong level plays by one strong computer the whole game, with the book.
+  StrongComputer strong(readOpeningBook(replay));
+  const LevelSources sources{[&replay] { return replay.randomUnit(); },
+                             [&strong]() -> StrongComputer& { return strong; }};
   const bool limited = c.variation == kVariationLimitedPlays;
   const int plays = limited ? 2 * c.playsPerPlayer : kCellCount;
   const HostTime pause = 7 * game.settings().speed * kDelayUnit;
@@ -73,8 +78,7 @@ TEST_P(LevelGame, PlaysTheLevelsCellsWithTheGamesRandomNumbersAndTheClassicWalk)
     const int pliesLeft = std::min(plays - marks, kCellCount - marks);
     if (mark == kMarkO) {
       SCOPED_TRACE("play " + std::to_string(marks + 1));
-      EXPECT_EQ(cell, chooseLevelCell(c.level, cells, Side::O, pliesLeft,
-                                      [&replay] { return replay.randomUnit(); }));
+      EXPECT_EQ(cell, chooseLevelCell(c.level, cells, Side::O, pliesLeft, sources));
       // Three pauses, then the cursor hidden; each step hidden, clicked and shown, a pause
       // after it; shown once more, and the O drawn with its cue.
       std::vector<ScreenCall> walk(calls.begin() + static_cast<std::ptrdiff_t>(turnEnd) + 1,

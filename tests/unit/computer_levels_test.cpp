@@ -33,6 +33,11 @@ class Units {
   std::size_t drawn_ = 0;
 };
 
+// The strong computer a level asks for.
+std::function<StrongComputer&()> strongOf(StrongComputer& computer) {
+  return [&computer]() -> StrongComputer& { return computer; };
+}
+
 struct EasyCase {
   const char* name;
   Cells cells;
@@ -203,11 +208,12 @@ TEST_P(EveryLevel, PlaysAnEmptyCellForEitherSide) {
   const LevelCase& c = GetParam();
   std::mt19937 random(5);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
+  StrongComputer strong;
   for (const int empty : {1, 2, 6, 14, 26, 27}) {
     for (const RandomBoard& b : randomBoards(c.boards, empty, 31 + empty)) {
       const int pliesLeft = std::min(empty, 1 + static_cast<int>(random() % 12));
-      const int cell =
-          chooseLevelCell(c.level, b.cells, b.side, pliesLeft, [&] { return unit(random); });
+      const int cell = chooseLevelCell(c.level, b.cells, b.side, pliesLeft,
+                                       {[&] { return unit(random); }, strongOf(strong)});
       ASSERT_GE(cell, 1);
       ASSERT_LE(cell, kCellCount);
       EXPECT_EQ(b.cells[cell], kEmpty) << empty << " empty";
@@ -225,19 +231,27 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          });
 
 TEST(ClassicAndStrongLevels, AreTheComputersTheGameAlwaysHad) {
+  StrongComputer unused;
+  const std::function<StrongComputer&()> noStrongComputer = [&unused]() -> StrongComputer& {
+    ADD_FAILURE() << "the classic level asked for the strong computer";
+    return unused;
+  };
   for (const int empty : {3, 12, 20, 25}) {
     for (const RandomBoard& b : randomBoards(30, empty, 70 + empty)) {
       // The classic level is the game's own computer for O, drawing the same numbers.
       const std::vector<double> draws = {0.3, 0.7};
       Units level(draws);
       Units classic(draws);
-      EXPECT_EQ(chooseLevelCell(ComputerLevel::kClassic, b.cells, Side::O, empty, level.source()),
+      EXPECT_EQ(chooseLevelCell(ComputerLevel::kClassic, b.cells, Side::O, empty,
+                                {level.source(), noStrongComputer}),
                 chooseComputerCell(b.cells, classic.source()));
       EXPECT_EQ(level.drawn(), classic.drawn());
     }
     for (const RandomBoard& b : randomBoards(2, empty, 90 + empty)) {
       Units none({0.5});
-      EXPECT_EQ(chooseLevelCell(ComputerLevel::kStrong, b.cells, b.side, empty, none.source()),
+      StrongComputer fresh;
+      EXPECT_EQ(chooseLevelCell(ComputerLevel::kStrong, b.cells, b.side, empty,
+                                {none.source(), strongOf(fresh)}),
                 chooseStrongCell(b.cells, b.side, empty));
       EXPECT_EQ(none.drawn(), 0U) << "the strong computer draws no random numbers";
     }

@@ -129,6 +129,25 @@ TEST(ItemReader, ReadingAtTheEndIsAnErrorThatNamesTheFile) {
   EXPECT_THROW(reader.readNumber(), FileError);
 }
 
+TEST(ItemReader, ReadsWholeLinesWithTheirCommasQuotesAndBlanks) {
+  // Any line end ends a line; a line longer than an item stays whole; the line ends after
+  // the last line are optional, and reading past them is an error.
+  const std::string longLine(300, 'x');
+  ItemReader reader("BOOK.TXT", " a, \"b\" ,c \r\n" + longLine + "\nd\r\r\ne,," +
+                                    std::string(1, '\0') + "f\r\nlast");
+  struct Expected {
+    std::string line;
+    int number;
+  };
+  for (const Expected& e : {Expected{" a, \"b\" ,c ", 1}, Expected{longLine, 2}, Expected{"d", 3},
+                            Expected{"", 3}, Expected{"e,,f", 4}, Expected{"last", 5}}) {
+    EXPECT_EQ(reader.readLine(), e.line);
+    EXPECT_EQ(reader.lastItemLine(), e.number) << e.line;
+  }
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_THROW(reader.readLine(), FileError);
+}
+
 TEST(ItemReader, BlanksAtTheEndCountAsTheEnd) {
   ItemReader reader("BLANK.TXT", "   ");
   EXPECT_THROW(reader.readText(), FileError);

@@ -31,11 +31,12 @@ class BookFileTest : public ::testing::Test {
   HeadlessHost host;
 };
 
-TEST_F(BookFileTest, ASoundBookIsReadWithItsCommasAndLineEnds) {
+TEST_F(BookFileTest, ASoundBookIsReadByWholeLines) {
+  // Commas and quotes are the line's own, and the last line may end without its line end.
   write(
-      "# a book, with a comma\r\n"
+      "# a \"book\", with a comma\r\n"
       "........................... X 12 =0 1,3,14\r\n"
-      "X.......................... O 11 =0 2, 14\r\n");
+      "X.......................... O 11 =0 2,14");
   Console console(host, {directory});
   const std::shared_ptr<const OpeningBook> book = readOpeningBook(console);
   ASSERT_NE(book, nullptr);
