@@ -36,6 +36,12 @@
 // values and the plays shown to keep them. A run out of its S seconds writes what it has shown
 // and ends with status 3.
 //
+//   bench_game_value --checkpoint FILE --verify [--threads T]
+//
+// solves every position of the checkpoint again by the exact search alone, and the position
+// after each play it names, and prints each position whose value is not what the checkpoint
+// says of it, or whose play does not keep it; the status is 1 when any is wrong.
+//
 //   bench_game_value --against-classic limited:N ...
 //
 // prints instead O's best expected result in the limited game against the classic computer's
@@ -123,6 +129,11 @@ class Checkpoint {
     return found == solved_.end() ? Known{} : found->second;
   }
   int version() const { return file_.version(); }
+  // Everything the checkpoint holds.
+  game_value::SolvedPositions all() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return solved_;
+  }
   // False once a write has failed.
   bool add(const TaskKey& key, const Solved& solved) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -878,6 +889,50 @@ int proveGames(const std::vector<Game>& games, Checkpoint& checkpoint,
 
 }  // namespace
 
+// Solves every position of the checkpoint again with the exact search, with no bound and no
+// shared table, and prints each whose value lies outside what the checkpoint says of it, or
+// whose play does not reach the least it is said to: 0 when everything holds, 1 otherwise.
+int verifyCheckpoint(const Checkpoint& checkpoint, int threads) {
+  const game_value::SolvedPositions all = checkpoint.all();
+  const std::vector<std::pair<TaskKey, Known>> entries(all.begin(), all.end());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> wrong{0};
+  std::atomic<std::size_t> plays{0};
+  std::mutex printing;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      GameSearch search(kTableBits);
+      for (std::size_t j = next++; j < entries.size(); j = next++) {
+        const auto& [key, known] = entries[j];
+        const SearchPosition p = positionOfKey(key);
+        const int value = search.solveLines(p);
+        std::optional<int> reached;
+        if (known.play != 0) {
+          const SearchPosition after = afterPlay(p, known.play);
+          reached = linesCompletedBy(p.marksOf(p.sideToMove), known.play) -
+                    (after.pliesLeft > 0 ? search.solveLines(after) : 0);
+          ++plays;
+        }
+        if (known.lower <= value && value <= known.upper && (!reached || *reached >= known.lower)) {
+          continue;
+        }
+        ++wrong;
+        const std::lock_guard<std::mutex> lock(printing);
+        std::printf(
+            "wrong: %s plays left %d: the checkpoint says %+d to %+d (play %d), the value is %+d",
+            key.side == 0 ? "X" : "O", key.plies, known.lower, known.upper, known.play, value);
+        if (reached) std::printf(", the play reaches %+d", *reached);
+        std::printf(" (form %llx)\n", static_cast<unsigned long long>(key.form));
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::printf("verified %zu positions and %zu plays: %s\n", entries.size(), plays.load(),
+              wrong == 0 ? "all hold" : (std::to_string(wrong.load()) + " do not").c_str());
+  return wrong == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   std::string checkpointPath;
   int threads = 4;
@@ -885,6 +940,7 @@ int main(int argc, char** argv) {
   int split = 2;
   bool againstClassic = false;
   bool prove = false;
+  bool verify = false;
   int leafPlays = 6;
   int wholePlies = 23;
   int tableBits = 27;
@@ -923,6 +979,8 @@ int main(int argc, char** argv) {
       proofPath = argv[++i];
     } else if (argument == "--prove") {
       prove = true;
+    } else if (argument == "--verify") {
+      verify = true;
     } else if (argument.rfind("--", 0) == 0 && argument != "--against-classic") {
       refuseArgument("unknown option or option without its value", argument);
     } else if (argument == "--against-classic") {
@@ -939,6 +997,7 @@ int main(int argc, char** argv) {
                  "       bench_game_value --checkpoint FILE --prove [--threads T] [--seconds S] "
                  "[--leaf-plays L] [--whole-plies W] [--table-bits B] [--proof-file PROOF] "
                  "[GAME...]\n"
+                 "       bench_game_value --checkpoint FILE --verify [--threads T]\n"
                  "       bench_game_value --against-classic limited:N ...\n");
     return 2;
   }
@@ -947,6 +1006,15 @@ int main(int argc, char** argv) {
     for (int m = 14; m >= 0; m -= 2) names.push_back("fill-after:" + std::to_string(m));
   }
 
+  if (verify) {
+    // What is verified must be there: a checkpoint is not made for it.
+    if (::access(checkpointPath.c_str(), F_OK) != 0) {
+      std::fprintf(stderr, "bench_game_value: checkpoint %s: %s\n", checkpointPath.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    return verifyCheckpoint(Checkpoint(checkpointPath), threads);
+  }
   const std::vector<Game> games = gamesOf(names);
   Checkpoint checkpoint(checkpointPath);
   std::printf("checkpoint %s: %zu positions solved before\n", checkpointPath.c_str(),

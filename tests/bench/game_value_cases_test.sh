@@ -4,7 +4,8 @@
 # of each game and, from the empty cube, of each kind of first play and of each reply to it.
 # The proof by null windows (--prove) must give the same values of the games, the best first
 # play's value, at most that for the others, and the replies to the best first play exactly;
-# each run once from a fresh checkpoint and once more from the same one.
+# each run once from a fresh checkpoint and once more from the same one; and every bound it
+# files must hold when the exact search alone solves its position again.
 #
 #   game_value_cases_test.sh BENCH_GAME_VALUE
 set -eu
@@ -87,6 +88,21 @@ cmp -s "$dir/proof.txt" "$dir/proof-again.txt" || {
   echo "FAIL: the proof file differs on a resumed run"
   echo 1 >"$dir/failed"
 }
+
+# Every bound the proof files must hold when solved again by the exact search alone, also when
+# many threads share out a deep split and give searches up as their siblings settle them (a
+# given-up search once filed bounds it had not shown). The threads' order varies: three runs.
+"$tool" --checkpoint "$dir/proof-checkpoint" --verify --threads 4 >"$dir/verified" ||
+  { cat "$dir/verified"; echo 1 >"$dir/failed"; }
+for run in 1 2 3; do
+  "$tool" --checkpoint "$dir/split-$run" --prove --threads 8 --table-bits 20 --leaf-plays 4 \
+    --whole-plies 0 limited:6 limited:7 fill-after:12 fill-after:14 >/dev/null
+  "$tool" --checkpoint "$dir/split-$run" --verify --threads 4 >"$dir/verified" || {
+    echo "FAIL: a bound of the split proof (run $run) does not hold"
+    cat "$dir/verified"
+    echo 1 >"$dir/failed"
+  }
+done
 
 [ ! -e "$dir/failed" ] || { cat "$dir/out" "$dir/proof"; exit 1; }
 echo "all values as expected"
