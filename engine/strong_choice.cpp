@@ -143,10 +143,15 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
   // (so that the choice is the same whether the value was known or had to be found); the
   // others are asked in rounds of growing effort, so that a play cheap to prove is found
   // before one dear to prove is paid for. A play shown to give a line away is asked no more.
+  // Once a play is proven the round is finished, and every play proven in it keeps the value:
+  // among them the one best against the classic replies is played, as among the search's
+  // equals.
   enum class Answer : std::uint8_t { kOpen, kKept, kLost };
   std::vector<Answer> answers(plays.size(), Answer::kOpen);
+  std::vector<int> leftAfter(plays.size(), 0);  // the most the other side makes, where kept
+  bool proven = false;
   constexpr std::uint64_t kFirstRound = kStrongProofBudget / 256;
-  for (std::uint64_t round = kFirstRound; spent < kStrongProofBudget; round *= 4) {
+  for (std::uint64_t round = kFirstRound; spent < kStrongProofBudget && !proven; round *= 4) {
     bool open = false;
     for (std::size_t k = 0; k < plays.size() && spent < kStrongProofBudget; ++k) {
       if (answers[k] != Answer::kOpen) continue;
@@ -156,26 +161,38 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
       std::optional<int> after = 0;
       if (next.pliesLeft > 0) {
         const std::uint64_t left = kStrongProofBudget - spent;
-        after =
-            search_.solveLinesWithin(next, most, most + 1, k == 0 ? left : std::min(round, left));
+        after = search_.solveLinesWithin(next, most, most + 1,
+                                         k == 0 && !proven ? left : std::min(round, left));
         spent += search_.effortSpent();
       }
       if (!after) {
         open = true;
         continue;
       }
-      if (*after <= most) {
-        choice.proofEffort = spent;
-        choice.cell = cell;
-        choice.source = StrongSource::kProven;
-        left_ = Left{next, *after, true};
-        return;
-      }
-      answers[k] = Answer::kLost;
+      answers[k] = *after <= most ? Answer::kKept : Answer::kLost;
+      leftAfter[k] = *after;
+      proven = proven || answers[k] == Answer::kKept;
     }
     if (!open) break;
   }
   choice.proofEffort = spent;
+  std::vector<int> kept;
+  for (std::size_t k = 0; k < plays.size(); ++k) {
+    if (answers[k] == Answer::kKept) kept.push_back(plays[k]);
+  }
+  if (!kept.empty()) {
+    choice.source = StrongSource::kProven;
+    choice.cell = kept.front();
+    if (kept.size() > 1) {
+      replies_.clearTable();
+      choice.replies = replies_.bestPlay(position, kept, kStrongMoveBudget);
+      choice.cell = choice.replies.cell;
+    }
+    const auto k = static_cast<std::size_t>(std::find(plays.begin(), plays.end(), choice.cell) -
+                                            plays.begin());
+    left_ = Left{afterPlay(position, choice.cell), leftAfter[k], true};
+    return;
+  }
   // Nothing proven within the budget: the first play not shown to give a line away, with
   // nothing known of what it leaves.
   const auto open = std::find(answers.begin(), answers.end(), Answer::kOpen);

@@ -45,5 +45,29 @@ TEST(StrongComputer, WithinReachItsPlayKeepsTheExactValue) {
   EXPECT_GE(corrected, 1);
 }
 
+// Past its search, every play proven to keep the value is weighed against the classic replies,
+// not only the first proven. Here, after X's centre, O's corner and X's edge in limited plays
+// of 6, the search alone takes 17, which keeps the value but wins only about 69 % of the games
+// against the classic replies; 1 and others win them all.
+TEST(StrongComputer, PastItsSearchItWeighsEveryProvenPlayAgainstTheClassicReplies) {
+  Board cells{};
+  cells[3] = kMarkO;
+  cells[11] = kMarkX;
+  cells[14] = kMarkX;
+  constexpr int kPliesLeft = 9;
+  const StrongChoice choice = strongChoice(cells, Side::O, kPliesLeft);
+  EXPECT_EQ(choice.source, StrongSource::kProven);
+
+  const SearchPosition position = positionOfBoard(cells, Side::O, kPliesLeft);
+  GameSearch referee(20);
+  const SearchPosition next = afterPlay(position, choice.cell);
+  EXPECT_EQ(linesCompletedBy(position.marksOf(Side::O), choice.cell) - referee.solveLines(next),
+            referee.solveLines(position))
+      << "cell " << choice.cell;
+  ClassicReplySearch replies(20);
+  EXPECT_EQ(replies.bestPlay(position, {choice.cell}, 0).value, kReplyWin)
+      << "cell " << choice.cell;
+}
+
 }  // namespace
 }  // namespace terno

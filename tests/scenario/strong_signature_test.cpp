@@ -14,8 +14,8 @@ namespace {
 TEST(StrongSignature, TheFixedPositionsGetTheSameCellsWithTheSameEffort) {
   const strong_signature::Signature taken = strong_signature::takeSignature();
   EXPECT_EQ(taken.positions, 34);
-  EXPECT_EQ(taken.nodes, 2124268u);
-  EXPECT_EQ(taken.checksum, 0xff1ad89a084e29c5ULL) << std::hex << taken.checksum;
+  EXPECT_EQ(taken.nodes, 2365348u);
+  EXPECT_EQ(taken.checksum, 0xf4507db67e71b011ULL) << std::hex << taken.checksum;
 }
 
 }  // namespace
