@@ -98,13 +98,18 @@ class GameSearch {
   // The empty cells but `skipped` in the order they are tried; returns their count.
   int orderMoves(int* moves, int skipped) const;
   // The same as keys, unsorted (the score above, the cell in the low five bits), and the cell of
-  // the best key from `first` on, swapped to `first`.
+  // the best key from `first` on, brought to `first`: asked for `first` 0, 1, 2, ... in turn.
   int scoreMoves(std::int64_t* keys, int skipped) const;
   static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
 
+  // The random numbers of the hashes, and the cells under each symmetry.
+  struct Zobrist;
+  static const Zobrist& numbers();
+
   std::unique_ptr<SearchTable> ownTable_;  // none when the table is shared
   SearchTable& table_;
+  const Zobrist& z_;
   std::array<CellBits, 2> marks_{};
   Side side_ = Side::X;
   int plies_ = 0;
