@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <utility>
 
 #include "engine/search_basics.h"
 
@@ -199,14 +200,25 @@ int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
   const std::array<std::uint16_t, kCellCount + 1> promises = playPromises(lines_, mover);
   int count = 0;
+  int best = 0;
+  std::int64_t top = -1;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const std::int64_t score =
         (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
     // The cell in the low bits, the lower cell above among equal scores: every key differs.
-    keys[count++] = (score << 5) | (31 - cell);
+    const std::int64_t key = (score << 5) | (31 - cell);
+    const bool greater = key > top;
+    top = greater ? key : top;
+    best = greater ? count : best;
+    keys[count++] = key;
   }
+  if (count > 0) std::swap(keys[0], keys[best]);
   return count;
+}
+
+int GameSearch::cellOfKey(std::int64_t key) {
+  return 31 - static_cast<int>(key & 31);
 }
 
 int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
@@ -216,7 +228,7 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
   constexpr int kPickedOneByOne = 3;
   if (first >= kPickedOneByOne) {
     if (first == kPickedOneByOne) std::sort(keys + first, keys + count, std::greater<>());
-    return 31 - static_cast<int>(keys[first] & 31);
+    return cellOfKey(keys[first]);
   }
   // Without branches: which key is the greatest is a toss-up for the processor.
   std::int64_t top = keys[first];
@@ -228,13 +240,14 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
   }
   keys[best] = keys[first];
   keys[first] = top;
-  return 31 - static_cast<int>(top & 31);
+  return cellOfKey(top);
 }
 
 int GameSearch::orderMoves(int* moves, int skipped) const {
   std::array<std::int64_t, kCellCount> keys;
   const int count = scoreMoves(keys.data(), skipped);
-  for (int i = 0; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
+  if (count > 0) moves[0] = cellOfKey(keys[0]);
+  for (int i = 1; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
   return count;
 }
 
@@ -300,6 +313,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   std::array<std::int64_t, kCellCount> keys;
   int count = 0;
   bool scored = ttMove == 0;
+  const int firstScored = scored ? 0 : 1;
   if (scored) count = scoreMoves(keys.data(), 0);
   const int alphaAtStart = alpha;
   int best = -kInfinity;
@@ -319,7 +333,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
         scored = true;
       }
       if (i >= count) break;
-      cell = takeBest(keys.data(), i, count);
+      // (The first key of the scored plays is already the best.)
+      cell = i == firstScored ? cellOfKey(keys[i]) : takeBest(keys.data(), i, count);
     }
     if (i == 0) bestMove = cell;
     const int gain = (completing & cellBit(cell)) == 0
