@@ -255,7 +255,7 @@ int printSpeed(int rounds) {
                  [&](const SearchPosition& position) { return searchChoice(kept, position); });
   if (std::getenv("S30_ONLY")) return 0;
   // Is the side to move sure of more than the other side?
-  printBestRound("proofs, tables kept", nearEnd, rounds, [&](const SearchPosition& position) {
+  printBestRound("proofs", nearEnd, rounds, [&](const SearchPosition& position) {
     kept.search.clearTable();
     kept.search.solveLinesWithin(position, 0, 1, kStrongProofBudget);
     return kept.search.positionsSearched();
