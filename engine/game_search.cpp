@@ -224,9 +224,8 @@ int GameSearch::cellOfKey(std::int64_t key) {
 int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
   // A search is mostly cut short by one of its first plays: those are picked one at a time,
   // and the rest, when the search goes on to them, sorted at once. (The keys all differ, so
-  // the order is the same either way.)
-  // (More than the first two, the table's play and the best scored play: takeBest is asked
-  // for every `first` from the second scored play on, so that the rest are sorted once.)
+  // the order is the same either way. The count is more than two, the table's play and the
+  // best scored one, which is read without this: so `first` comes to it on every path.)
   constexpr int kPickedOneByOne = 3;
   if (first >= kPickedOneByOne) {
     if (first == kPickedOneByOne) std::sort(keys + first, keys + count, std::greater<>());
