@@ -135,7 +135,7 @@ void GameSearch::undo(int cell) {
 // The last two plays, exactly: the other side's best cell does not depend on where the side to
 // move plays, except that it cannot be the same cell.
 int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) {
-  const LineSummary summary = summaryOfCounts(lines, empty);
+  const LineSummary summary = threatsOfCounts(lines, empty);
   const auto& mine = summary.threats[side];
   const auto& theirs = summary.threats[1 - side];
   const CellBits threatened = summary.threatCells[0] | summary.threatCells[1];
