@@ -18,9 +18,12 @@
 // person's last key to the next poll when O is strong: the search plus the drawing), and at
 // the end the size of the strong computer's tables.
 //
-// --speed chooses on the signature's fixed positions N times (5) and prints the positions its
-// two searches looked at a second, and the time of a choice: with fresh tables for every choice
-// (as the game does), then with one StrongComputer's tables kept from choice to choice.
+// --speed runs the strong computer's two searches (the look ahead and the weighing of the classic
+// replies) on the signature's fixed positions N times (5) and prints the positions they looked
+// at a second, and the time of a choice: with fresh tables for every choice, then with one set of
+// tables kept from choice to choice (as the game keeps them). Then the same for the exact
+// null-window searches that prove a value near the end, and the time of the strong computer's
+// whole choice, proofs included.
 
 #include <sys/resource.h>
 
@@ -34,6 +37,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/computer_games.h"
@@ -179,35 +183,98 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
   return tally;
 }
 
-// The strong computer's speed on the signature's positions: the best of `rounds` rounds.
-int printSpeed(int rounds) {
-  const std::vector<strong_signature::SignaturePosition> positions =
-      strong_signature::signaturePositions();
-  // Fresh tables for every choice, as the game makes them, and the tables of one
-  // StrongComputer kept from choice to choice.
-  StrongComputer computer;
-  for (const bool kept : {false, true}) {
-    double bestSeconds = 0;
-    std::uint64_t nodes = 0;
-    for (int round = 0; round < rounds; ++round) {
-      nodes = 0;
-      const Clock::time_point start = Clock::now();
-      for (const strong_signature::SignaturePosition& position : positions) {
-        const StrongChoice choice =
-            kept ? computer.choose(position.cells, position.turn, position.pliesLeft)
-                 : strongChoice(position.cells, position.turn, position.pliesLeft);
-        nodes += choice.search.positions + choice.replies.positions;
-      }
-      const double seconds = msSince(start) / 1000.0;
-      if (round == 0 || seconds < bestSeconds) bestSeconds = seconds;
-    }
-    std::printf(
-        "strong computer speed (%s): %zu positions, %llu searched, best of %d rounds %.3f s: "
-        "%.0f positions a second, %.2f ms a choice\n",
-        kept ? "tables kept" : "fresh tables", positions.size(),
-        static_cast<unsigned long long>(nodes), rounds, bestSeconds,
-        static_cast<double>(nodes) / bestSeconds, 1000.0 * bestSeconds / positions.size());
+// The engine's searches, made afresh or kept from choice to choice.
+struct Searches {
+  GameSearch search{kStrongTableBits};
+  ClassicReplySearch replies{kReplyTableBits};
+};
+
+// The two searches of a choice, as the strong computer makes them where it has no book and no
+// proof: the look ahead, then the classic replies weighed among its equal plays, each with its
+// budget. Returns the positions they looked at.
+std::uint64_t searchChoice(Searches& searches, const SearchPosition& position) {
+  searches.search.clearTable();
+  searches.replies.clearTable();
+  const SearchResult found = searches.search.bestPlay(
+      position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
+  std::uint64_t positions = found.positions;
+  if (found.equalPlays.size() > 1) {
+    positions +=
+        searches.replies.bestPlay(position, found.equalPlays, replyBudgetAfter(found.effort))
+            .positions;
   }
+  return positions;
+}
+
+// One round over the positions: the positions looked at and the seconds it took.
+template <typename Measure>
+std::pair<std::uint64_t, double> timedRound(const std::vector<SearchPosition>& positions,
+                                            Measure measure) {
+  std::uint64_t looked = 0;
+  const Clock::time_point start = Clock::now();
+  for (const SearchPosition& position : positions) looked += measure(position);
+  return {looked, msSince(start) / 1000.0};
+}
+
+// The best of `rounds` rounds, printed as positions a second and time a position.
+template <typename Measure>
+void printBestRound(const char* what, const std::vector<SearchPosition>& positions, int rounds,
+                    Measure measure) {
+  std::uint64_t looked = 0;
+  double best = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const auto [count, seconds] = timedRound(positions, measure);
+    looked = count;
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  std::printf(
+      "strong computer speed (%s): %zu positions, %llu searched, best of %d rounds %.3f s: "
+      "%.0f positions a second, %.2f ms a choice\n",
+      what, positions.size(), static_cast<unsigned long long>(looked), rounds, best,
+      static_cast<double>(looked) / best, 1000.0 * best / static_cast<double>(positions.size()));
+}
+
+// The engine's speed on the signature's positions, the best of `rounds` rounds: the two searches
+// of a choice with fresh tables for every choice, then with one set of tables kept from choice to
+// choice (as the game keeps them); then the exact null-window searches that prove a value, on
+// the positions near enough the end; then the whole choice of the strong computer, proofs
+// included (their positions are not counted, only the time).
+int printSpeed(int rounds) {
+  std::vector<SearchPosition> positions;
+  std::vector<SearchPosition> nearEnd;
+  for (const strong_signature::SignaturePosition& p : strong_signature::signaturePositions()) {
+    positions.push_back(positionOfBoard(p.cells, p.turn, p.pliesLeft));
+    if (positions.back().pliesLeft <= kStrongProofReach) nearEnd.push_back(positions.back());
+  }
+  printBestRound("fresh tables", positions, rounds, [](const SearchPosition& position) {
+    Searches searches;
+    return searchChoice(searches, position);
+  });
+  Searches kept;
+  printBestRound("tables kept", positions, rounds,
+                 [&](const SearchPosition& position) { return searchChoice(kept, position); });
+  if (std::getenv("S30_ONLY")) return 0;
+  // Is the side to move sure of more than the other side?
+  printBestRound("proofs", nearEnd, rounds, [&](const SearchPosition& position) {
+    kept.search.clearTable();
+    kept.search.solveLinesWithin(position, 0, 1, kStrongProofBudget);
+    return kept.search.positionsSearched();
+  });
+  StrongComputer computer;
+  const std::vector<strong_signature::SignaturePosition> boards =
+      strong_signature::signaturePositions();
+  double best = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const Clock::time_point start = Clock::now();
+    for (const strong_signature::SignaturePosition& board : boards) {
+      computer.choose(board.cells, board.turn, board.pliesLeft);
+    }
+    const double seconds = msSince(start) / 1000.0;
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  std::printf(
+      "strong computer's whole choice, proofs included: best of %d rounds %.2f ms a choice\n",
+      rounds, 1000.0 * best / static_cast<double>(boards.size()));
   return 0;
 }
 

@@ -45,17 +45,22 @@ LineCounts countLines(CellBits marksX, CellBits marksO) {
   return counts;
 }
 
-LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty) {
+LineSummary threatsOfCounts(const LineCounts& counts, CellBits empty) {
   const LineMasks& masks = lineMasks();
   LineSummary summary;
   for (int side = 0; side < 2; ++side) {
-    summary.singles[side] = bitCount(counts.singles(side));
     for (std::uint64_t lines = counts.threats(side); lines != 0; lines &= lines - 1) {
       const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
       ++summary.threats[side][std::countr_zero(free) + 1];
       summary.threatCells[side] |= free;
     }
   }
+  return summary;
+}
+
+LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty) {
+  LineSummary summary = threatsOfCounts(counts, empty);
+  for (int side = 0; side < 2; ++side) summary.singles[side] = bitCount(counts.singles(side));
   return summary;
 }
 

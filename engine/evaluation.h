@@ -84,6 +84,9 @@ LineCounts countLines(CellBits marksX, CellBits marksO);
 
 // The estimate's summary of the lines so counted; `empty` the empty cells.
 LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty);
+// The same but for the open lines with one mark, left at 0: what a search of the last plays,
+// where no such line can be completed, needs.
+LineSummary threatsOfCounts(const LineCounts& counts, CellBits empty);
 
 // The promise of a play of each empty cell for the side (by sideIndex), as playPromises gives
 // it from the marks (filled cells get what their lines would give them).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
+#include <utility>
 
 #include "engine/search_basics.h"
 
@@ -21,6 +23,10 @@ struct Zobrist {
   std::array<std::array<std::array<std::uint64_t, kSymmetryCount>, kCellCount + 1>, 2> marks{};
   std::array<std::uint64_t, 2> side{};
   std::array<std::uint64_t, kCellCount + 1> plies{};
+  // The cells each symmetry carries the cells to, and those its inverse does, by symmetry:
+  // the table's play is kept as the play on the image filed.
+  std::array<std::array<std::uint8_t, kCellCount + 1>, kSymmetryCount> image{};
+  std::array<std::array<std::uint8_t, kCellCount + 1>, kSymmetryCount> inverseImage{};
 };
 
 std::uint64_t nextRandom(std::uint64_t& state) {
@@ -41,22 +47,33 @@ Zobrist buildZobrist() {
       }
     }
   }
+  for (int s = 0; s < kSymmetryCount; ++s) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      zobrist.image[s][cell] = static_cast<std::uint8_t>(symmetricCell(s, cell));
+      zobrist.inverseImage[s][cell] =
+          static_cast<std::uint8_t>(symmetricCell(inverseSymmetry(s), cell));
+    }
+  }
   for (auto& number : zobrist.side) number = nextRandom(state);
   for (auto& number : zobrist.plies) number = nextRandom(state);
   return zobrist;
 }
 
-const Zobrist& zobrist() {
-  static const Zobrist kZobrist = buildZobrist();
+}  // namespace
+
+struct GameSearch::Zobrist : terno::Zobrist {};
+
+// Built once, the first time a search is made; each search keeps a reference to it, so that
+// its innermost loops do not ask whether it is built yet.
+const GameSearch::Zobrist& GameSearch::numbers() {
+  static const Zobrist kZobrist{buildZobrist()};
   return kZobrist;
 }
 
-}  // namespace
-
 GameSearch::GameSearch(int tableBits)
-    : ownTable_(std::make_unique<SearchTable>(tableBits)), table_(*ownTable_) {}
+    : ownTable_(std::make_unique<SearchTable>(tableBits)), table_(*ownTable_), z_(numbers()) {}
 
-GameSearch::GameSearch(SearchTable& sharedTable) : table_(sharedTable) {}
+GameSearch::GameSearch(SearchTable& sharedTable) : table_(sharedTable), z_(numbers()) {}
 
 std::size_t GameSearch::tableBytes() const {
   return table_.bytes();
@@ -73,7 +90,7 @@ void GameSearch::setUp(const SearchPosition& position) {
   plies_ = position.pliesLeft;
   markCount_ = std::popcount(marks_[0] | marks_[1]);
   hashes_.fill(0);
-  const Zobrist& z = zobrist();
+  const Zobrist& z = z_;
   for (int side = 0; side < 2; ++side) {
     for (CellBits bits = marks_[side]; bits != 0; bits &= bits - 1) {
       const int cell = std::countr_zero(bits) + 1;
@@ -84,7 +101,7 @@ void GameSearch::setUp(const SearchPosition& position) {
 }
 
 void GameSearch::markHashes(int side, int cell) {
-  const auto& numbers = zobrist().marks[side][cell];
+  const auto& numbers = z_.marks[side][cell];
   if (markCount_ > kMarksWithImages) {
     hashes_[0] ^= numbers[0];
     return;
@@ -118,7 +135,7 @@ void GameSearch::undo(int cell) {
 // The last two plays, exactly: the other side's best cell does not depend on where the side to
 // move plays, except that it cannot be the same cell.
 int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) {
-  const LineSummary summary = summaryOfCounts(lines, empty);
+  const LineSummary summary = threatsOfCounts(lines, empty);
   const auto& mine = summary.threats[side];
   const auto& theirs = summary.threats[1 - side];
   const CellBits threatened = summary.threatCells[0] | summary.threatCells[1];
@@ -169,7 +186,7 @@ std::uint64_t GameSearch::key(int* symmetry) const {
     while (hashes_[which] != least) ++which;
   }
   *symmetry = which;
-  const Zobrist& z = zobrist();
+  const Zobrist& z = z_;
   return least ^ z.side[sideIndex(side_)] ^ z.plies[plies_];
 }
 
@@ -183,17 +200,37 @@ int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
   const int mover = sideIndex(side_);
   const std::array<std::uint16_t, kCellCount + 1> promises = playPromises(lines_, mover);
   int count = 0;
+  int best = 0;
+  std::int64_t top = -1;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const std::int64_t score =
         (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
     // The cell in the low bits, the lower cell above among equal scores: every key differs.
-    keys[count++] = (score << 5) | (31 - cell);
+    const std::int64_t key = (score << 5) | (31 - cell);
+    const bool greater = key > top;
+    top = greater ? key : top;
+    best = greater ? count : best;
+    keys[count++] = key;
   }
+  if (count > 0) std::swap(keys[0], keys[best]);
   return count;
 }
 
+int GameSearch::cellOfKey(std::int64_t key) {
+  return 31 - static_cast<int>(key & 31);
+}
+
 int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
+  // A search is mostly cut short by one of its first plays: those are picked one at a time,
+  // and the rest, when the search goes on to them, sorted at once. (The keys all differ, so
+  // the order is the same either way. The count is more than two, the table's play and the
+  // best scored one, which is read without this: so `first` comes to it on every path.)
+  constexpr int kPickedOneByOne = 3;
+  if (first >= kPickedOneByOne) {
+    if (first == kPickedOneByOne) std::sort(keys + first, keys + count, std::greater<>());
+    return cellOfKey(keys[first]);
+  }
   // Without branches: which key is the greatest is a toss-up for the processor.
   std::int64_t top = keys[first];
   int best = first;
@@ -204,13 +241,14 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
   }
   keys[best] = keys[first];
   keys[first] = top;
-  return 31 - static_cast<int>(top & 31);
+  return cellOfKey(top);
 }
 
 int GameSearch::orderMoves(int* moves, int skipped) const {
   std::array<std::int64_t, kCellCount> keys;
   const int count = scoreMoves(keys.data(), skipped);
-  for (int i = 0; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
+  if (count > 0) moves[0] = cellOfKey(keys[0]);
+  for (int i = 1; i < count; ++i) moves[i] = takeBest(keys.data(), i, count);
   return count;
 }
 
@@ -241,18 +279,20 @@ int GameSearch::search(int depth, int alpha, int beta) {
     return 0;
   }
 
+  // The table's entry is fetched while the open lines are counted.
+  int symmetry = 0;
+  const std::uint64_t positionKey = key(&symmetry);
+  table_.prefetch(positionKey);
   // Neither side can score more than the lines still open to it.
   const int openMine = bitCount(lines_.openTo(mover));
   const int openTheirs = bitCount(lines_.openTo(1 - mover));
   if (openMine * kValuePerLine <= alpha) return openMine * kValuePerLine;
   if (-openTheirs * kValuePerLine >= beta) return -openTheirs * kValuePerLine;
 
-  int symmetry = 0;
-  const std::uint64_t positionKey = key(&symmetry);
   const int need = std::min(depth, plies_);
   int ttMove = 0;
   if (const std::optional<SearchTable::Entry> entry = table_.probe(positionKey)) {
-    if (entry->move != 0) ttMove = symmetricCell(inverseSymmetry(symmetry), entry->move);
+    if (entry->move != 0) ttMove = z_.inverseImage[symmetry][entry->move];
     if (entry->depth >= need) {
       const int value = entry->value;
       if (entry->bound == kExactBound) return value;
@@ -274,6 +314,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   std::array<std::int64_t, kCellCount> keys;
   int count = 0;
   bool scored = ttMove == 0;
+  const int firstScored = scored ? 0 : 1;
   if (scored) count = scoreMoves(keys.data(), 0);
   const int alphaAtStart = alpha;
   int best = -kInfinity;
@@ -293,7 +334,8 @@ int GameSearch::search(int depth, int alpha, int beta) {
         scored = true;
       }
       if (i >= count) break;
-      cell = takeBest(keys.data(), i, count);
+      // (The first key of the scored plays is already the best.)
+      cell = i == firstScored ? cellOfKey(keys[i]) : takeBest(keys.data(), i, count);
     }
     if (i == 0) bestMove = cell;
     const int gain = (completing & cellBit(cell)) == 0
@@ -346,7 +388,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
   }
   const SearchBound bound =
       best >= beta ? kLowerBound : (best > alphaAtStart ? kExactBound : kUpperBound);
-  table_.store(positionKey, need, best, bound, symmetricCell(symmetry, bestMove));
+  table_.store(positionKey, need, best, bound, z_.image[symmetry][bestMove]);
   return best;
 }
 

@@ -97,14 +97,21 @@ class GameSearch {
   int searchRoot(int depth, int margin, std::vector<int>& moves, std::vector<int>& equal);
   // The empty cells but `skipped` in the order they are tried; returns their count.
   int orderMoves(int* moves, int skipped) const;
-  // The same as keys, unsorted (the score above, the cell in the low five bits), and the cell of
-  // the best key from `first` on, swapped to `first`.
+  // The same as keys (the score above, the cell in the low five bits), the best first, the
+  // others unsorted; the cell of a key; and the cell of the best key from `first` on, brought
+  // to `first`: asked for `first` 1, 2, 3, ... in turn.
   int scoreMoves(std::int64_t* keys, int skipped) const;
+  static int cellOfKey(std::int64_t key);
   static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
 
+  // The random numbers of the hashes, and the cells under each symmetry.
+  struct Zobrist;
+  static const Zobrist& numbers();
+
   std::unique_ptr<SearchTable> ownTable_;  // none when the table is shared
   SearchTable& table_;
+  const Zobrist& z_;
   std::array<CellBits, 2> marks_{};
   Side side_ = Side::X;
   int plies_ = 0;

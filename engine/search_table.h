@@ -56,6 +56,10 @@ class SearchTable {
   // A copy of the entry filed under the key, if there is one: nothing of the table is held.
   std::optional<Entry> probe(std::uint64_t key) const;
   void store(std::uint64_t key, int depth, int value, SearchBound bound, int move);
+  // Asks the processor to bring the key's bucket near, for a probe or a store soon after.
+  void prefetch(std::uint64_t key) const {
+    __builtin_prefetch(&slots_[key & mask_ & ~std::uint64_t{1}]);
+  }
   // Forgets every entry. No other thread may use the table meanwhile.
   void clear();
   std::size_t bytes() const { return (mask_ + 1) * sizeof(Slot); }

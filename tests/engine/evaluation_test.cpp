@@ -124,7 +124,11 @@ TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
     }
     const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
     const LineCounts counts = countLines(marks[0], marks[1]);
-    ASSERT_EQ(summaryOfCounts(counts, empty), summarizeLines(marks[0], marks[1])) << round;
+    const LineSummary summary = summarizeLines(marks[0], marks[1]);
+    ASSERT_EQ(summaryOfCounts(counts, empty), summary) << round;
+    const LineSummary threats = threatsOfCounts(counts, empty);
+    ASSERT_EQ(threats.threats, summary.threats) << round;
+    ASSERT_EQ(threats.threatCells, summary.threatCells) << round;
     const Side toMove = mixedBits(++state) % 2 == 0 ? Side::X : Side::O;
     const int pliesLeft = 1 + static_cast<int>(mixedBits(++state) % std::popcount(empty));
     ASSERT_EQ(evaluateCounts(counts, empty, toMove, pliesLeft),
