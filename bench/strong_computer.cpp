@@ -171,7 +171,8 @@ Tally playGames(const Variation& variation, bool strongIsO, int games, unsigned 
         target = classicCellForX(state.cells, random);
       } else {
         const Clock::time_point start = Clock::now();
-        target = chooseStrongCell(state.cells, Side::X, pliesLeftInGame(session.settings, state));
+        // The run's strong computer, with its book and its kept tables, as the hint asks it.
+        target = chooseStrongCell(session.context);
         tally.moveMs.push_back(msSince(start));
       }
     }
@@ -389,13 +390,15 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
-      "\nstrong computer: tables of %zu KiB (search) and %zu KiB (classic replies) per choice, "
-      "budgets of %llu and at least %llu estimates, %llu a move together\n",
+      "\nstrong computer: one a batch, with the book, its tables of %zu KiB (search) and %zu KiB "
+      "(classic replies) kept from move to move; budgets of %llu and at least %llu estimates, "
+      "%llu a move together, and %llu for the proofs within %d plays of the end\n",
       GameSearch(kStrongTableBits).tableBytes() / 1024,
       ClassicReplySearch(kReplyTableBits).tableBytes() / 1024,
       static_cast<unsigned long long>(kStrongSearchBudget),
       static_cast<unsigned long long>(kReplySearchBudget),
-      static_cast<unsigned long long>(kStrongMoveBudget));
+      static_cast<unsigned long long>(kStrongMoveBudget),
+      static_cast<unsigned long long>(kStrongProofBudget), kStrongProofReach);
   std::printf("%d threads, %.1f s; peak memory of the benchmark %ld KiB\n", threads,
               msSince(start) / 1000.0, usage.ru_maxrss);
   return 0;

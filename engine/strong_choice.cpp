@@ -150,7 +150,7 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
   std::vector<Answer> answers(plays.size(), Answer::kOpen);
   std::vector<int> leftAfter(plays.size(), 0);  // the most the other side makes, where kept
   bool proven = false;
-  constexpr std::uint64_t kFirstRound = kStrongProofBudget / 256;
+  constexpr std::uint64_t kFirstRound = kStrongProofBudget / 512;
   for (std::uint64_t round = kFirstRound; spent < kStrongProofBudget && !proven; round *= 4) {
     bool open = false;
     for (std::size_t k = 0; k < plays.size() && spent < kStrongProofBudget; ++k) {

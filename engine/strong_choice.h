@@ -30,8 +30,9 @@ inline constexpr int kReplyTableBits = 17;
 // What a choice may spend, past its search, on proving that its play keeps the value it knows
 // the position has, or on solving the position where it knows none (at most about half a second
 // in an optimised build): each play tried is asked, by a search to the end of the game within
-// what is left of it, only whether it keeps that value.
-inline constexpr std::uint64_t kStrongProofBudget = 10'000'000;
+// what is left of it, only whether it keeps that value. Half of it was not enough for one
+// position in a thousand games of limited plays of 10, where a line was given away.
+inline constexpr std::uint64_t kStrongProofBudget = 20'000'000;
 // The plays left at most where a proof is tried: further from the end a search to the end costs
 // far more than its budget, and would only spend it in vain.
 inline constexpr int kStrongProofReach = 16;
