@@ -15,6 +15,49 @@ mergeInto(LibraryManager.library, {
     Module['ternoPage']['drawn']();
   },
 
+  // The game's blink while a move waits, shown over the canvas without the game: the other look
+  // of the canvas's rectangle (x, y, width, height; its pixels as terno_web_draw takes them) is
+  // shown from each of the `count` turns (milliseconds from now, kept as doubles at `turns`) to
+  // the next, beginning with the other look when otherNow is set. An opacity animation, which
+  // the browser's compositor plays on its own, so the page's thread sleeps through it. A width
+  // of 0: no blink over the canvas.
+  terno_web_blink: function (pixels, x, y, width, height, otherNow, turns, count) {
+    var overlay = document.getElementById('blink');
+    var canvas = Module['canvas'];
+    if (!overlay) return;
+    if (overlay.ternoAnimation) overlay.ternoAnimation.cancel();
+    overlay.ternoAnimation = null;
+    if (width === 0) {
+      overlay.hidden = true;
+      return;
+    }
+    overlay.width = width;
+    overlay.height = height;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    overlay.getContext('2d', {alpha: false}).putImageData(new ImageData(bytes, width, height), 0, 0);
+    // Where the rectangle lies, in the canvas's pixels (for the browser test's look at it) and
+    // in the page's.
+    overlay.ternoX = x;
+    overlay.ternoY = y;
+    var scale = canvas.clientWidth / canvas.width;
+    overlay.style.left = canvas.offsetLeft + x * scale + 'px';
+    overlay.style.top = canvas.offsetTop + y * scale + 'px';
+    overlay.style.width = width * scale + 'px';
+    overlay.style.height = height * scale + 'px';
+    var times = HEAPF64.subarray(turns >> 3, (turns >> 3) + count);
+    var look = otherNow ? 1 : 0;
+    var total = (count > 0 ? times[count - 1] : 0) + 1;
+    var frames = [{offset: 0, opacity: look, easing: 'step-end'}];
+    for (var i = 0; i < count; i += 1) {
+      look = 1 - look;
+      frames.push({offset: Math.min(1, Math.max(0, times[i] / total)), opacity: look,
+                   easing: 'step-end'});
+    }
+    frames.push({offset: 1, opacity: look});
+    overlay.hidden = false;
+    overlay.ternoAnimation = overlay.animate(frames, {duration: total, fill: 'forwards'});
+  },
+
   // 0 for the text edition, 1 for the graphics edition.
   terno_web_chosen_edition: function () {
     return Module['ternoPage']['edition'] === 'graphics' ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/window/window_pointer.h"
 
@@ -23,6 +24,8 @@ void terno_web_host_ready(void* host, char* names, int size);
 void terno_web_announce(const char* words);
 void terno_web_screen_text(const char* text);
 void terno_web_wait(int milliseconds);
+void terno_web_blink(const void* pixels, int x, int y, int width, int height, int otherNow,
+                     const double* turns, int count);
 
 // Called by the page (web_glue.js hands it the host).
 // The key's names are in the host's buffer (web_glue.js writes them).
@@ -115,6 +118,7 @@ void WebHost::pageHidden(bool hidden) {
     timeHidden_ += clock - hiddenSince_;
   }
   hidden_ = hidden;
+  dropBlink();
 }
 
 HostTime WebHost::realNow() {
@@ -128,7 +132,9 @@ PageEdition WebHost::chosenEdition() const {
 }
 
 void WebHost::startRun(PageEdition edition) {
+  picture_.dropTurns(display_);
   display_ = Display{};
+  showBlink();
   // The last run may have ended ahead of the clock: this one begins by it.
   backToClock();
   running_ = edition;
@@ -164,12 +170,44 @@ bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifie
   const WebKeyMeaning meaning = translateWebKey(code, key, modifiers);
   // A held F11 switches once, as in the graphics edition's window.
   if (meaning.toggleFullScreen && !repeat) terno_web_toggle_full_screen();
-  if (meaning.key) queueKey(*meaning.key);
+  if (meaning.key) {
+    queueKey(*meaning.key);
+    dropBlink();
+  }
   return meaning.keepFromBrowser();
+}
+
+void WebHost::dropBlink() {
+  // The game is brought back to the clock: the blink it ran ahead with is not shown out, and
+  // the display is shown as it stands.
+  picture_.dropTurns(display_);
+  showBlink();
+}
+
+void WebHost::showBlink() {
+  const std::vector<HostTime>& turns = picture_.turns();
+  if (turns.size() == blinkTurnsShown_) return;
+  blinkTurnsShown_ = turns.size();
+  if (turns.empty()) {
+    terno_web_blink(nullptr, 0, 0, 0, 0, 0, nullptr, 0);
+    return;
+  }
+  // The turns still to come, in milliseconds from now, and the look the page shows now.
+  const HostTime current = realNow();
+  const auto next = std::upper_bound(turns.begin(), turns.end(), current);
+  std::vector<double> comingTurns;
+  for (auto turn = next; turn != turns.end(); ++turn) {
+    comingTurns.push_back(std::chrono::duration<double, std::milli>(*turn - current).count());
+  }
+  const bool otherNow = (next - turns.begin()) % 2 == 1;
+  const CanvasRect& rect = picture_.otherRect();
+  terno_web_blink(picture_.otherPixels().data(), rect.x, rect.y, rect.width, rect.height,
+                  otherNow ? 1 : 0, comingTurns.data(), static_cast<int>(comingTurns.size()));
 }
 
 void WebHost::pointerDown(double x, double y) {
   clicked_ = true;
+  dropBlink();
   // The canvas's backing store has its own pixels, one per device pixel; the events count CSS
   // pixels.
   int width = 0;
@@ -208,10 +246,13 @@ void WebHost::present() {
   int height = 0;
   emscripten_get_canvas_element_size(kCanvas, &width, &height);
   const std::optional<CanvasRect> rect = picture_.update(display_, realNow(), width, height);
-  if (!rect) return;
-  terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
-                 rect->width, rect->height);
-  lastDrawTime_ = realNow();
+  if (rect) {
+    terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
+                   rect->width, rect->height);
+    lastDrawTime_ = realNow();
+  }
+  // The blink over the canvas goes once the canvas shows what it came to.
+  if (picture_.turns().empty()) showBlink();
 }
 
 void WebHost::presentWhileWaiting() {
@@ -223,6 +264,7 @@ void WebHost::waitForInput(HostTime deadline, bool holding) {
   // unless the page wakes it first; a change held back wakes nothing.
   const HostTime current = realNow();
   if (deadline <= current && !hidden_) return;
+  showBlink();
   const HostTime wait = std::min(deadline - current, kLongestWait);
   sleepFor(holding ? wait : untilPictureChanges(wait, current));
 }
@@ -240,6 +282,8 @@ void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
   // A wait that a key ends runs ahead of the clock, as on the native hosts: the game's polling
   // passes cost no wake of the page.
   if (wakeOnKey) {
+    // The game's own blink, changed ahead of the clock, is shown by the page at its time.
+    if (display_.changed && !hidden_ && now() > realNow()) picture_.takeTurn(display_, now());
     RealHost::sleepUntil(until, true);
     return;
   }

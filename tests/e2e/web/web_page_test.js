@@ -152,6 +152,15 @@ async function readFrame(page, rows) {
     const width = canvas.width;
     const height = canvas.height;
     const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    // While a move waits the cursor's other look lies over the canvas when it is shown.
+    const blink = document.getElementById('blink');
+    if (blink && !blink.hidden && Number(getComputedStyle(blink).opacity) > 0.5) {
+      const over = blink.getContext('2d').getImageData(0, 0, blink.width, blink.height).data;
+      for (let y = 0; y < blink.height; y += 1) {
+        data.set(over.subarray(y * blink.width * 4, (y + 1) * blink.width * 4),
+                 ((blink.ternoY + y) * width + blink.ternoX) * 4);
+      }
+    }
     let pictureWidth = width;
     let pictureHeight = Math.floor((width * 3) / 4);
     if (pictureHeight > height) {
