@@ -22,6 +22,13 @@ Blinking blinkingOn(const Display& display) {
                               [](const TextCell& cell) { return cell.blinking(); })};
 }
 
+// Whether two displays look the same, whatever their blink phases.
+bool sameLook(const Display& a, const Display& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == DisplayMode::kGraphics) return a.graphics.bytes == b.graphics.bytes;
+  return a.text.cells == b.text.cells && a.text.cursor == b.text.cursor;
+}
+
 HostTime nextTurn(HostTime now, HostTime phase) {
   return (now / phase + 1) * phase;
 }
@@ -39,6 +46,9 @@ constexpr std::uint32_t kBar = 0xFF000000u;
 
 // A look differing from the canvas's in more than this share of the frame is no blink.
 constexpr int kMostBlinkShare = 8;
+// Turns closer than this are drawn in their time: a browser shows an animated picture's
+// shortest frames longer than they ask.
+constexpr HostTime kShortestTurn = std::chrono::milliseconds(40);
 
 }  // namespace
 
@@ -78,6 +88,7 @@ std::optional<CanvasRect> CanvasPicture::update(Display& display, HostTime now, 
   if (frame_.empty()) frame_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
   renderDisplay(display, cursorPhase, textPhase, frame_);
   display.changed = false;
+  *shownDisplay_ = display;
   cursorPhaseShown_ = cursorPhase;
   textPhaseShown_ = textPhase;
 
@@ -128,11 +139,18 @@ bool CanvasPicture::takeTurn(Display& display, HostTime at) {
   // A blink of the card's own is drawn by the clock as ever.
   const Blinking blinking = blinkingOn(display);
   if (!steady_ && (blinking.cursor || blinking.text)) return false;
-  if (!turns_.empty() && at < turns_.back()) return false;
-  looked_.resize(frame_.size());
-  renderDisplay(display, true, true, looked_);
+  if (!turns_.empty() && at < turns_.back() + kShortestTurn) return false;
+  // Most turns give one of the two looks again, which needs no drawing to tell.
+  const bool base = sameLook(display, *shownDisplay_);
+  const bool other = !base && !turns_.empty() && sameLook(display, *otherDisplay_);
+  if (!base && !other) {
+    looked_.resize(frame_.size());
+    renderDisplay(display, true, true, looked_);
+  }
   bool toOther = false;
-  if (looked_ == shown_) {
+  if (base || other) {
+    toOther = other;
+  } else if (looked_ == shown_) {
     toOther = false;
   } else if (!turns_.empty()) {
     if (looked_ != other_) return false;
@@ -146,6 +164,7 @@ bool CanvasPicture::takeTurn(Display& display, HostTime at) {
     const std::optional<WindowRect> reached = scaler_.reach(*changed);
     if (!reached) return false;
     other_ = looked_;
+    *otherDisplay_ = display;
     otherRect_ =
         CanvasRect{picture_.left + reached->firstX, picture_.top + reached->firstY,
                    reached->lastX - reached->firstX + 1, reached->lastY - reached->firstY + 1};

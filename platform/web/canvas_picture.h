@@ -21,6 +21,7 @@
 // Pure, for the web host and its native tests.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,10 @@ class CanvasPicture {
   std::vector<std::uint32_t> row_;
   std::vector<std::uint32_t> looked_;  // the display looked at by takeTurn
   std::vector<std::uint32_t> other_;   // the other look, while there are turns
+  // The display as the canvas shows it, and as the other look shows it (kept off the stack,
+  // which is small in a browser).
+  std::unique_ptr<Display> shownDisplay_ = std::make_unique<Display>();
+  std::unique_ptr<Display> otherDisplay_ = std::make_unique<Display>();
   std::vector<std::uint32_t> otherPixels_;
   CanvasRect otherRect_;
   std::vector<HostTime> turns_;

@@ -23,7 +23,7 @@ void terno_web_show_game(int soundOn, int speed, int inProgress, int secondsX, i
 void terno_web_host_ready(void* host, char* names, int size);
 void terno_web_announce(const char* words);
 void terno_web_screen_text(const char* text);
-void terno_web_wait(int milliseconds);
+int terno_web_wait(int milliseconds);
 void terno_web_blink(const void* pixels, int x, int y, int width, int height, int otherNow,
                      const double* turns, int count);
 
@@ -53,18 +53,19 @@ constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
 // The page wakes the game for everything it has for it (a key, a press, a new size, a changed
 // setting, the page hidden or shown); a wait with nothing to show looks at the page at least
-// this often all the same.
-constexpr HostTime kLongestWait = std::chrono::seconds(1);
+// this often all the same. As long as the game runs ahead: a waiting move then sleeps through.
+constexpr HostTime kLongestWait = kRunAheadLimit;
 // How often the page's settings are looked at while the game runs.
 constexpr HostTime kPageLook = std::chrono::milliseconds(100);
 // How often a hidden page looks whether it has been shown again (its timers are held back
 // to about once a second anyway).
 constexpr HostTime kHiddenLook = std::chrono::milliseconds(500);
 
-// Sleeps this long, or less when the page wakes the game.
-void sleepFor(HostTime wait) {
+// Sleeps this long, or less when the page wakes the game: true then.
+bool sleepFor(HostTime wait) {
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-  terno_web_wait(static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
+  return terno_web_wait(static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000))) !=
+         0;
 }
 
 }  // namespace
@@ -228,8 +229,12 @@ void WebHost::pointerDown(double x, double y) {
 void WebHost::readInput() {
   // The keys are queued as their events come, while the game sleeps; what is left to look at
   // is the page's settings and its choice of edition.
-  // The page's settings change by the player's hand: a look every so often is soon enough.
-  if (realNow() - lastPageLook_ >= kPageLook) {
+  // The page's settings change by the player's hand: a look every so often is soon enough,
+  // and at once when the page woke the game.
+  lookDue_ = true;
+  if (woken_ || realNow() - lastPageLook_ >= kPageLook) {
+    woken_ = false;
+    lookDue_ = false;
     lastPageLook_ = realNow();
     picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
     if (watcher_) watcher_();
@@ -265,8 +270,11 @@ void WebHost::waitForInput(HostTime deadline, bool holding) {
   const HostTime current = realNow();
   if (deadline <= current && !hidden_) return;
   showBlink();
-  const HostTime wait = std::min(deadline - current, kLongestWait);
-  sleepFor(holding ? wait : untilPictureChanges(wait, current));
+  HostTime wait = std::min(deadline - current, kLongestWait);
+  // A look put off is taken before a long sleep: what the game changed (the variables form's
+  // sound and speed) reaches the page in its time.
+  if (lookDue_) wait = std::min(wait, std::max(lastPageLook_ + kPageLook - current, HostTime{0}));
+  woken_ = sleepFor(holding ? wait : untilPictureChanges(wait, current));
 }
 
 HostTime WebHost::untilPictureChanges(HostTime wait, HostTime current) const {

@@ -136,6 +136,8 @@ class WebHost final : public RealHost {
   bool clicked_ = false;
   std::function<void()> watcher_;
   HostTime lastPageLook_{-std::chrono::hours(1)};
+  bool woken_ = false;    // the last wait was ended by the page
+  bool lookDue_ = false;  // the last look at the input put off its look at the page
   std::string screenText_;
   std::array<char, 64> keyNames_{};  // code, a zero, key, a zero
   HostTime hiddenSince_{0};

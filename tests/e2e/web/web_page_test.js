@@ -152,13 +152,17 @@ async function readFrame(page, rows) {
     const width = canvas.width;
     const height = canvas.height;
     const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    // While a move waits the cursor's other look lies over the canvas when it is shown.
+    // While a move waits the cursor's other look lies over the canvas at its times.
     const blink = document.getElementById('blink');
-    if (blink && !blink.hidden && Number(getComputedStyle(blink).opacity) > 0.5) {
-      const over = blink.getContext('2d').getImageData(0, 0, blink.width, blink.height).data;
-      for (let y = 0; y < blink.height; y += 1) {
-        data.set(over.subarray(y * blink.width * 4, (y + 1) * blink.width * 4),
-                 ((blink.ternoY + y) * width + blink.ternoX) * 4);
+    const over = blink && !blink.hidden && blink.ternoBlink;
+    if (over && over.turns) {
+      const now = performance.now();
+      const turned = over.turns.filter((turn) => turn <= now).length;
+      if ((turned % 2 === 1) !== over.otherFirst) {
+        for (let y = 0; y < over.height; y += 1) {
+          data.set(over.pixels.subarray(y * over.width * 4, (y + 1) * over.width * 4),
+                   ((over.y + y) * width + over.x) * 4);
+        }
       }
     }
     let pictureWidth = width;
