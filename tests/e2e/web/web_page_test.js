@@ -289,6 +289,8 @@ const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 // Each renderer process's CPU time (seconds, as Chromium counts it) and the wake-ups of its main
 // thread, where the page's script and the game run: the times it went to sleep of its own
 // accord, from the system's count (its voluntary context switches), keyed by the process's id.
+// The renderers of Chromium's own pages (its WebUI, which works now and then on its own) are no
+// page's: left out.
 async function rendererUse(browser) {
   const session = await browser.target().createCDPSession();
   const {processInfo} = await session.send('SystemInfo.getProcessInfo');
@@ -297,6 +299,8 @@ async function rendererUse(browser) {
   for (const process of processInfo.filter((info) => info.type === 'renderer')) {
     let wakes = 0;
     try {
+      const command = fs.readFileSync(`/proc/${process.id}/cmdline`, 'utf8');
+      if (command.includes('--top-chrome-webui')) continue;
       const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
       wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
     } catch (error) {
