@@ -100,12 +100,45 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Bytes packed as a zlib stream (the browser's own compressor).
+  // Bytes as a zlib stream: packed by the browser's own compressor, or stored unpacked where
+  // there is none.
+  $ternoZlib__deps: ['$ternoStoredZlib'],
   $ternoZlib: function (bytes) {
+    if (typeof CompressionStream !== 'function') return Promise.resolve(ternoStoredZlib(bytes));
     var stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
     return new Response(stream).arrayBuffer().then(function (buffer) {
       return new Uint8Array(buffer);
+    }, function () {
+      return ternoStoredZlib(bytes);
     });
+  },
+
+  // Bytes as a zlib stream of stored (unpacked) blocks.
+  $ternoStoredZlib: function (bytes) {
+    var BLOCK = 65535;
+    var blocks = Math.max(1, Math.ceil(bytes.length / BLOCK));
+    var out = new Uint8Array(2 + blocks * 5 + bytes.length + 4);
+    out[0] = 0x78;
+    out[1] = 0x01;
+    var at = 2;
+    for (var block = 0; block < blocks; block += 1) {
+      var part = bytes.subarray(block * BLOCK, Math.min(bytes.length, (block + 1) * BLOCK));
+      out[at] = block === blocks - 1 ? 1 : 0;
+      out[at + 1] = part.length & 255;
+      out[at + 2] = part.length >> 8;
+      out[at + 3] = ~part.length & 255;
+      out[at + 4] = (~part.length >> 8) & 255;
+      out.set(part, at + 5);
+      at += 5 + part.length;
+    }
+    var a = 1;
+    var b = 0;
+    for (var i = 0; i < bytes.length; i += 1) {
+      a = (a + bytes[i]) % 65521;
+      b = (b + a) % 65521;
+    }
+    out.set([(b >> 8) & 255, b & 255, (a >> 8) & 255, a & 255], at);
+    return out;
   },
 
   // An animated PNG of `width` x `height` pixels that shows `looks` in turn, each for its
@@ -113,6 +146,7 @@ mergeInto(LibraryManager.library, {
   // picture, packed in packedNothing), the last look staying. The other look is taken away
   // (the picture's area cleared) when its time is over; nothing after it needs no pixels but
   // one.
+  $ternoAnimatedPicture__deps: ['$ternoStoredZlib'],
   $ternoAnimatedPicture: function (width, height, looks, packedOther, packedNothing) {
     var crcTable = [];
     for (var n = 0; n < 256; n += 1) {
@@ -134,9 +168,8 @@ mergeInto(LibraryManager.library, {
       parts.push(new Uint8Array(word(body.length - 4)), body,
                  new Uint8Array(word((crc ^ 0xFFFFFFFF) >>> 0)));
     }
-    // One see-through pixel, its row's filter byte first, in a zlib stream stored unpacked.
-    var onePixel = new Uint8Array([0x78, 0x01, 1, 5, 0, 0xFA, 0xFF, 0, 0, 0, 0, 0,
-                                   0, 5, 0, 1]);
+    // One see-through pixel, its row's filter byte first.
+    var onePixel = ternoStoredZlib(new Uint8Array(5));
     chunk('IHDR', word(width).concat(word(height), [8, 6, 0, 0, 0]));
     chunk('acTL', word(looks.length).concat(word(1)));
     var sequence = 0;
