@@ -68,7 +68,22 @@ target_link_options(terno_page PRIVATE
                     -sASYNCIFY -sASYNCIFY_IMPORTS=[terno_web_wait] -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
                     ${helpFiles})
 
-# The page's own files beside the module.
-foreach(file index.html terno-page.js terno-page.css terno-audio.js terno-worker.js terno.webmanifest)
+# The page's own files beside the module. The page's style is written into its HTML, so that
+# the first screen waits for no second file.
+foreach(file terno-page.js terno-audio.js terno-worker.js terno.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${TERNO_PAGE_DIR}/${file} COPYONLY)
 endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/terno-page.css)
+file(READ ${PROJECT_SOURCE_DIR}/web/index.html pageHtml)
+file(READ ${PROJECT_SOURCE_DIR}/web/terno-page.css pageStyle)
+string(REPLACE "<link rel=\"stylesheet\" href=\"terno-page.css\">" "<style>\n${pageStyle}</style>"
+       pageHtml "${pageHtml}")
+set(builtHtml "")
+if(EXISTS ${TERNO_PAGE_DIR}/index.html)
+  file(READ ${TERNO_PAGE_DIR}/index.html builtHtml)
+endif()
+if(NOT builtHtml STREQUAL pageHtml)
+  file(WRITE ${TERNO_PAGE_DIR}/index.html "${pageHtml}")
+endif()
+file(REMOVE ${TERNO_PAGE_DIR}/terno-page.css)

@@ -2,7 +2,9 @@
 // in device pixels, the settings panel (stored, and carried in the address), the mute button,
 // the keys a touch screen lacks, full screen, a hidden page's pause, and the notices (loading,
 // the game has ended, a fault). The game's module (terno.js) reads and calls what is set up
-// here as Module.ternoPage; until it is ready, the keys and taps made are kept for it.
+// here as Module.ternoPage; until it is ready, the keys and taps made are kept for it. The
+// page's first screen waits for neither script: this one runs once the page is read, and loads
+// the module.
 'use strict';
 
 var Module = (function () {
@@ -426,4 +428,14 @@ var Module = (function () {
       }
     },
   };
+})();
+
+(function () {
+  var script = document.createElement('script');
+  script.src = 'terno.js';
+  script.async = true;
+  script.onerror = function () {
+    Module.ternoPage.failed();
+  };
+  document.body.appendChild(script);
 })();

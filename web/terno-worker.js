@@ -5,7 +5,7 @@
 
 var VERSION = '@TERNO_PAGE_VERSION@';
 var STORE = 'terno-' + VERSION;
-var FILES = ['./', 'index.html', 'terno-page.css', 'terno-page.js', 'terno.js', 'terno.wasm',
+var FILES = ['./', 'index.html', 'terno-page.js', 'terno.js', 'terno.wasm',
              'terno-audio.js', 'terno.webmanifest', 'icons/terno-32.png', 'icons/terno-180.png',
              'icons/terno-192.png', 'icons/terno-512.png', 'icons/terno.svg'];
 

@@ -10,10 +10,18 @@
 // Only what changed is drawn again: an update that finds the display unchanged, no blink phase
 // turned and the canvas the same size gives nothing to draw, and otherwise gives the rectangle
 // of canvas pixels that differ (changed_rect.h). A waiting game therefore costs the page a draw
-// only when its cursor or its blinking text turns on or off. Pure, for the web host and its
-// native tests.
+// only when its cursor or its blinking text turns on or off.
+//
+// Not even that while the game blinks its own cursor ahead of the clock: each change that turns
+// the picture between what the canvas shows and one other look differing in a small rectangle
+// is kept as a turn (takeTurn) instead of being drawn, and the page shows the other look over
+// the canvas at the turns' times by an animation of its own, which the browser's compositor
+// plays without waking the page. The turns are given up, and the display drawn as it stands,
+// at the first change that is no such turn, at a new size, or once the last turn has passed.
+// Pure, for the web host and its native tests.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,6 +59,18 @@ class CanvasPicture {
   // (A steady picture has none: see steady().)
   static std::optional<HostTime> nextBlinkChange(const Display& display, HostTime now);
 
+  // Takes the display's change, made at time `at` ahead of the clock, as a turn of the blink
+  // (and lowers display.changed); false when it is none, and then update draws it in its time.
+  bool takeTurn(Display& display, HostTime at);
+  // The times at which the picture turns to the other look, back, and so on; the canvas shows
+  // the first look (what it showed before the first turn).
+  const std::vector<HostTime>& turns() const { return turns_; }
+  // The other look: its rectangle of canvas pixels and their pixels, row by row, as pixels().
+  const CanvasRect& otherRect() const { return otherRect_; }
+  const std::vector<std::uint32_t>& otherPixels() const { return otherPixels_; }
+  // The turns are given up: the next update draws the display as it stands then.
+  void dropTurns(Display& display);
+
   // For players whom blinking disturbs: the cursor and blinking text are shown steadily.
   void setSteady(bool steady) { steady_ = steady; }
   bool steady() const { return steady_; }
@@ -58,11 +78,24 @@ class CanvasPicture {
  private:
   void resize(int canvasWidth, int canvasHeight);
   void copyRows(const WindowRect& reached);
+  // The canvas pixels of `frame` in `reached`, into `out` (`stride` pixels a row) from its
+  // pixel (left, top).
+  void scaleRows(const std::vector<std::uint32_t>& frame, const WindowRect& reached,
+                 std::uint32_t* out, int stride, int left, int top);
 
   std::vector<std::uint32_t> frame_;
   std::vector<std::uint32_t> shown_;  // the frame the canvas shows now
   std::vector<std::uint32_t> canvas_;
   std::vector<std::uint32_t> row_;
+  std::vector<std::uint32_t> looked_;  // the display looked at by takeTurn
+  std::vector<std::uint32_t> other_;   // the other look, while there are turns
+  // The display as the canvas shows it, and as the other look shows it (kept off the stack,
+  // which is small in a browser).
+  std::unique_ptr<Display> shownDisplay_ = std::make_unique<Display>();
+  std::unique_ptr<Display> otherDisplay_ = std::make_unique<Display>();
+  std::vector<std::uint32_t> otherPixels_;
+  CanvasRect otherRect_;
+  std::vector<HostTime> turns_;
   FrameScaler scaler_;
   PictureRect picture_;
   int canvasWidth_ = 0;

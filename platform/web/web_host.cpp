@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/window/window_pointer.h"
 
@@ -22,7 +23,9 @@ void terno_web_show_game(int soundOn, int speed, int inProgress, int secondsX, i
 void terno_web_host_ready(void* host, char* names, int size);
 void terno_web_announce(const char* words);
 void terno_web_screen_text(const char* text);
-void terno_web_wait(int milliseconds);
+int terno_web_wait(int milliseconds);
+void terno_web_blink(const void* pixels, int x, int y, int width, int height, int otherNow,
+                     const double* turns, int count);
 
 // Called by the page (web_glue.js hands it the host).
 // The key's names are in the host's buffer (web_glue.js writes them).
@@ -50,18 +53,19 @@ constexpr HostTime kFrameInterval = std::chrono::milliseconds(16);
 constexpr HostTime kLongestSleep = std::chrono::milliseconds(50);
 // The page wakes the game for everything it has for it (a key, a press, a new size, a changed
 // setting, the page hidden or shown); a wait with nothing to show looks at the page at least
-// this often all the same.
-constexpr HostTime kLongestWait = std::chrono::seconds(1);
+// this often all the same. As long as the game runs ahead: a waiting move then sleeps through.
+constexpr HostTime kLongestWait = kRunAheadLimit;
 // How often the page's settings are looked at while the game runs.
 constexpr HostTime kPageLook = std::chrono::milliseconds(100);
 // How often a hidden page looks whether it has been shown again (its timers are held back
 // to about once a second anyway).
 constexpr HostTime kHiddenLook = std::chrono::milliseconds(500);
 
-// Sleeps this long, or less when the page wakes the game.
-void sleepFor(HostTime wait) {
+// Sleeps this long, or less when the page wakes the game: true then.
+bool sleepFor(HostTime wait) {
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-  terno_web_wait(static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000)));
+  return terno_web_wait(static_cast<int>(std::clamp<long long>(milliseconds, 1, 1'000'000'000))) !=
+         0;
 }
 
 }  // namespace
@@ -115,6 +119,7 @@ void WebHost::pageHidden(bool hidden) {
     timeHidden_ += clock - hiddenSince_;
   }
   hidden_ = hidden;
+  dropBlink();
 }
 
 HostTime WebHost::realNow() {
@@ -128,7 +133,9 @@ PageEdition WebHost::chosenEdition() const {
 }
 
 void WebHost::startRun(PageEdition edition) {
+  picture_.dropTurns(display_);
   display_ = Display{};
+  showBlink();
   // The last run may have ended ahead of the clock: this one begins by it.
   backToClock();
   running_ = edition;
@@ -164,12 +171,44 @@ bool WebHost::keyDown(std::string_view code, std::string_view key, WebKeyModifie
   const WebKeyMeaning meaning = translateWebKey(code, key, modifiers);
   // A held F11 switches once, as in the graphics edition's window.
   if (meaning.toggleFullScreen && !repeat) terno_web_toggle_full_screen();
-  if (meaning.key) queueKey(*meaning.key);
+  if (meaning.key) {
+    queueKey(*meaning.key);
+    dropBlink();
+  }
   return meaning.keepFromBrowser();
+}
+
+void WebHost::dropBlink() {
+  // The game is brought back to the clock: the blink it ran ahead with is not shown out, and
+  // the display is shown as it stands.
+  picture_.dropTurns(display_);
+  showBlink();
+}
+
+void WebHost::showBlink() {
+  const std::vector<HostTime>& turns = picture_.turns();
+  if (turns.size() == blinkTurnsShown_) return;
+  blinkTurnsShown_ = turns.size();
+  if (turns.empty()) {
+    terno_web_blink(nullptr, 0, 0, 0, 0, 0, nullptr, 0);
+    return;
+  }
+  // The turns still to come, in milliseconds from now, and the look the page shows now.
+  const HostTime current = realNow();
+  const auto next = std::upper_bound(turns.begin(), turns.end(), current);
+  std::vector<double> comingTurns;
+  for (auto turn = next; turn != turns.end(); ++turn) {
+    comingTurns.push_back(std::chrono::duration<double, std::milli>(*turn - current).count());
+  }
+  const bool otherNow = (next - turns.begin()) % 2 == 1;
+  const CanvasRect& rect = picture_.otherRect();
+  terno_web_blink(picture_.otherPixels().data(), rect.x, rect.y, rect.width, rect.height,
+                  otherNow ? 1 : 0, comingTurns.data(), static_cast<int>(comingTurns.size()));
 }
 
 void WebHost::pointerDown(double x, double y) {
   clicked_ = true;
+  dropBlink();
   // The canvas's backing store has its own pixels, one per device pixel; the events count CSS
   // pixels.
   int width = 0;
@@ -190,8 +229,12 @@ void WebHost::pointerDown(double x, double y) {
 void WebHost::readInput() {
   // The keys are queued as their events come, while the game sleeps; what is left to look at
   // is the page's settings and its choice of edition.
-  // The page's settings change by the player's hand: a look every so often is soon enough.
-  if (realNow() - lastPageLook_ >= kPageLook) {
+  // The page's settings change by the player's hand: a look every so often is soon enough,
+  // and at once when the page woke the game.
+  lookDue_ = true;
+  if (woken_ || realNow() - lastPageLook_ >= kPageLook) {
+    woken_ = false;
+    lookDue_ = false;
     lastPageLook_ = realNow();
     picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
     if (watcher_) watcher_();
@@ -208,10 +251,13 @@ void WebHost::present() {
   int height = 0;
   emscripten_get_canvas_element_size(kCanvas, &width, &height);
   const std::optional<CanvasRect> rect = picture_.update(display_, realNow(), width, height);
-  if (!rect) return;
-  terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
-                 rect->width, rect->height);
-  lastDrawTime_ = realNow();
+  if (rect) {
+    terno_web_draw(picture_.pixels().data(), picture_.width(), picture_.height(), rect->x, rect->y,
+                   rect->width, rect->height);
+    lastDrawTime_ = realNow();
+  }
+  // The blink over the canvas goes once the canvas shows what it came to.
+  if (picture_.turns().empty()) showBlink();
 }
 
 void WebHost::presentWhileWaiting() {
@@ -223,8 +269,12 @@ void WebHost::waitForInput(HostTime deadline, bool holding) {
   // unless the page wakes it first; a change held back wakes nothing.
   const HostTime current = realNow();
   if (deadline <= current && !hidden_) return;
-  const HostTime wait = std::min(deadline - current, kLongestWait);
-  sleepFor(holding ? wait : untilPictureChanges(wait, current));
+  showBlink();
+  HostTime wait = std::min(deadline - current, kLongestWait);
+  // A look put off is taken before a long sleep: what the game changed (the variables form's
+  // sound and speed) reaches the page in its time.
+  if (lookDue_) wait = std::min(wait, std::max(lastPageLook_ + kPageLook - current, HostTime{0}));
+  woken_ = sleepFor(holding ? wait : untilPictureChanges(wait, current));
 }
 
 HostTime WebHost::untilPictureChanges(HostTime wait, HostTime current) const {
@@ -240,6 +290,8 @@ void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
   // A wait that a key ends runs ahead of the clock, as on the native hosts: the game's polling
   // passes cost no wake of the page.
   if (wakeOnKey) {
+    // The game's own blink, changed ahead of the clock, is shown by the page at its time.
+    if (display_.changed && !hidden_ && now() > realNow()) picture_.takeTurn(display_, now());
     RealHost::sleepUntil(until, true);
     return;
   }

@@ -15,7 +15,9 @@
 // clock as on the native hosts (RealHost::sleepUntil), so the game's polling costs the page
 // no wake: it sleeps until the blink's next edge, a key or a tap. A wait draws the canvas when
 // the display changed or a blink turned, at most once a frame, and otherwise draws nothing;
-// the page asks for no animation frames.
+// the page asks for no animation frames. While a move waits not even that: the game's own
+// blink of its cursor, which it runs ahead with, is shown by the page over the canvas at its
+// times (canvas_picture.h), so the page sleeps until a key, a tap or a real change.
 //
 // Between the game's runs the host carries the page's own states: a run starts in the edition
 // chosen on the page, a change of that choice ends it (HostShutdown with status 0), and after
@@ -31,6 +33,7 @@
 // where they stood.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +115,10 @@ class WebHost final : public RealHost {
   void presentWhileWaiting() override;
   void waitForInput(HostTime deadline, bool holding) override;
   void present();
+  // The blink the game ran ahead with, shown by the page over the canvas (canvas_picture.h):
+  // the page is told the turns to come whenever they changed, or that there are none.
+  void showBlink();
+  void dropBlink();
   // `wait`, or less when the picture changes sooner (a blink's edge, the next frame of a
   // change); a hidden page's look for being shown again.
   HostTime untilPictureChanges(HostTime wait, HostTime current) const;
@@ -121,6 +128,7 @@ class WebHost final : public RealHost {
   CanvasPicture picture_;
   WaitPacer pacer_;
   HostTime lastDrawTime_{-std::chrono::hours(1)};
+  std::size_t blinkTurnsShown_ = 0;
   PageEdition running_ = PageEdition::kText;
   bool inRun_ = false;
   bool connected_ = false;  // the page gives its input
@@ -128,6 +136,8 @@ class WebHost final : public RealHost {
   bool clicked_ = false;
   std::function<void()> watcher_;
   HostTime lastPageLook_{-std::chrono::hours(1)};
+  bool woken_ = false;    // the last wait was ended by the page
+  bool lookDue_ = false;  // the last look at the input put off its look at the page
   std::string screenText_;
   std::array<char, 64> keyNames_{};  // code, a zero, key, a zero
   HostTime hiddenSince_{0};

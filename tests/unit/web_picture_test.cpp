@@ -117,6 +117,83 @@ TEST(CanvasPicture, ANewCanvasSizeIsDrawnWholeWithBarsRoundTheFourToThreePicture
                           [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; }));
 }
 
+// The game's own blink of its board cursor while a move waits: a block printed in one cell and
+// taken away again, changed ahead of the clock.
+TEST(CanvasPicture, TheGamesOwnBlinkAheadOfTheClockBecomesTurnsShownOverTheCanvas) {
+  Display display = waitingTextScreen();
+  display.text.cursor.visible = false;
+  CanvasPicture picture;
+  ASSERT_TRUE(picture.update(display, HostTime{0}, kCanvasWidth, kCanvasHeight));
+  const std::vector<std::uint32_t> firstLook = picture.pixels();
+  TextCell& cell = display.text.at(10, 40);
+
+  // Before anything is drawn there is no look to turn from.
+  {
+    Display fresh = display;
+    fresh.changed = true;
+    CanvasPicture blank;
+    EXPECT_FALSE(blank.takeTurn(fresh, milliseconds(10)));
+  }
+
+  // Shown, hidden, shown, hidden: four turns, none drawn; the other look is the block's cell.
+  const std::vector<HostTime> times{milliseconds(600), milliseconds(900), milliseconds(1500),
+                                    milliseconds(1820)};
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    cell.character = i % 2 == 0 ? 219 : ' ';
+    display.changed = true;
+    ASSERT_TRUE(picture.takeTurn(display, times[i])) << i;
+    EXPECT_FALSE(display.changed);
+    EXPECT_FALSE(picture.update(display, times[i] - milliseconds(1), kCanvasWidth, kCanvasHeight));
+  }
+  EXPECT_EQ(picture.turns(), times);
+  // Written again but the same look: no turn.
+  display.changed = true;
+  ASSERT_TRUE(picture.takeTurn(display, milliseconds(1900)));
+  EXPECT_EQ(picture.turns().size(), 4u);
+  EXPECT_EQ(picture.pixels(), firstLook);
+  const CanvasRect rect = picture.otherRect();
+  EXPECT_TRUE(within(rect, cellOnCanvas(10, 40)))
+      << rect.x << "," << rect.y << " " << rect.width << " x " << rect.height;
+
+  // The other look is, to the pixel, what the canvas shows of the block when it is drawn.
+  Display shown = display;
+  shown.text.at(10, 40).character = 219;
+  shown.changed = true;
+  CanvasPicture drawn;
+  ASSERT_TRUE(drawn.update(shown, HostTime{0}, kCanvasWidth, kCanvasHeight));
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) {
+      ASSERT_EQ(picture.otherPixels()[y * rect.width + x],
+                drawn.pixels()[(rect.y + y) * kCanvasWidth + rect.x + x])
+          << x << "," << y;
+    }
+  }
+
+  // A change of more than a blink is drawn in its time; the turns are given up and the canvas
+  // shows the display as it stands.
+  for (int column = 1; column <= 80; ++column) display.text.at(20, column).character = 'B';
+  display.changed = true;
+  EXPECT_FALSE(picture.takeTurn(display, milliseconds(2000)));
+  EXPECT_TRUE(picture.update(display, milliseconds(2000), kCanvasWidth, kCanvasHeight));
+  EXPECT_TRUE(picture.turns().empty());
+
+  // After the last turn the canvas takes the look the blink came to.
+  cell.character = 219;
+  display.changed = true;
+  ASSERT_TRUE(picture.takeTurn(display, milliseconds(2300)));
+  EXPECT_FALSE(picture.update(display, milliseconds(2299), kCanvasWidth, kCanvasHeight));
+  const auto settled = picture.update(display, milliseconds(2300), kCanvasWidth, kCanvasHeight);
+  ASSERT_TRUE(settled);
+  EXPECT_TRUE(within(*settled, cellOnCanvas(10, 40)));
+  EXPECT_TRUE(picture.turns().empty());
+
+  // The card's own blinking cursor is drawn by the clock, not taken as turns.
+  display.text.cursor.visible = true;
+  cell.character = ' ';
+  display.changed = true;
+  EXPECT_FALSE(picture.takeTurn(display, milliseconds(2600)));
+}
+
 // A browser's sleeps: a timer set from a timer fires no sooner than 4 ms later.
 HostTime browserSleep(HostTime asked) {
   return std::max(asked, HostTime(milliseconds(4)));

@@ -152,6 +152,19 @@ async function readFrame(page, rows) {
     const width = canvas.width;
     const height = canvas.height;
     const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    // While a move waits the cursor's other look lies over the canvas at its times.
+    const blink = document.getElementById('blink');
+    const over = blink && !blink.hidden && blink.ternoBlink;
+    if (over && over.turns) {
+      const now = performance.now();
+      const turned = over.turns.filter((turn) => turn <= now).length;
+      if ((turned % 2 === 1) !== over.otherFirst) {
+        for (let y = 0; y < over.height; y += 1) {
+          data.set(over.pixels.subarray(y * over.width * 4, (y + 1) * over.width * 4),
+                   ((over.y + y) * width + over.x) * 4);
+        }
+      }
+    }
     let pictureWidth = width;
     let pictureHeight = Math.floor((width * 3) / 4);
     if (pictureHeight > height) {
@@ -276,6 +289,8 @@ const matchesVariations = () => matchesMenu('menus_variations.txt', 8, 5, 20);
 // Each renderer process's CPU time (seconds, as Chromium counts it) and the wake-ups of its main
 // thread, where the page's script and the game run: the times it went to sleep of its own
 // accord, from the system's count (its voluntary context switches), keyed by the process's id.
+// The renderers of Chromium's own pages (its WebUI, which works now and then on its own) are no
+// page's: left out.
 async function rendererUse(browser) {
   const session = await browser.target().createCDPSession();
   const {processInfo} = await session.send('SystemInfo.getProcessInfo');
@@ -284,6 +299,8 @@ async function rendererUse(browser) {
   for (const process of processInfo.filter((info) => info.type === 'renderer')) {
     let wakes = 0;
     try {
+      const command = fs.readFileSync(`/proc/${process.id}/cmdline`, 'utf8');
+      if (command.includes('--top-chrome-webui')) continue;
       const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
       wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
     } catch (error) {
