@@ -1,6 +1,7 @@
 #pragma once
-// What the player chose on the command line for the whole run. These are not menu settings:
-// the menus neither show nor change them, and with none given the game is the classic one.
+// What the player chose on the command line (or the browser page's settings) for the whole run.
+// These are not menu settings: the menus neither show nor change them, and with none given the
+// game is the classic one.
 
 namespace terno {
 
@@ -15,6 +16,9 @@ struct GameOptions {
   // The ? key during a person's move walks the cursor to the cell the strong computer would
   // play for that side.
   bool hints = false;
+  // The board's cursor is shown steadily, never blinked: the browser page's setting for people
+  // whom blinking disturbs.
+  bool steadyCursor = false;
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 

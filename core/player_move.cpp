@@ -121,8 +121,9 @@ MenuResult playerMove(RunContext& run) {
   for (;;) {
     const int speed = run.settings.speed;  // the variables form may change it in the menus
     ++blinkCount;
-    if (blinkCount > kShownPolls * speed && screen.cursorShown()) screen.hideCursor();
-    if (blinkCount > kCyclePolls * speed) {
+    const bool steady = run.options.steadyCursor;  // the page may set it during the move
+    if (!steady && blinkCount > kShownPolls * speed && screen.cursorShown()) screen.hideCursor();
+    if (blinkCount > kCyclePolls * speed || (steady && !screen.cursorShown())) {
       blinkCount = 0;
       screen.showCursor();
     }

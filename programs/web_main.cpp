@@ -46,7 +46,8 @@ ComputerLevel computerLevel(int page) {
 
 // The page's settings panel and the run's records, kept in line: a sound or speed the page
 // changed since the last look goes into the settings, one the variables form changed goes to
-// the page, which stores it. The computer is the run's from its start; hints follow the page.
+// the page, which stores it. The computer is the run's from its start; hints and the steady
+// cursor follow the page.
 // The host calls it every so often while the game runs (WebHost::watchRun).
 class PageSettingsLink {
  public:
@@ -66,6 +67,7 @@ class PageSettingsLink {
   void look() {
     GameSettings& settings = session_.settings;
     session_.context.options.hints = host_.pageSetting(PageSetting::kHints) == 1;
+    session_.context.options.steadyCursor = host_.pageSetting(PageSetting::kSteadyCursor) == 1;
     takeFromPage(PageSetting::kSound, sound_, settings.soundOn);
     takeFromPage(PageSetting::kSpeed, speed_, settings.speed);
     host_.showGame(view(gameInProgress(session_.state)));

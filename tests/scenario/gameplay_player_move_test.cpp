@@ -48,6 +48,21 @@ TEST(PlayerMove, TheCursorShowsForSixTimesSpeedPollsAndHidesForThree) {
   EXPECT_EQ(pattern, "SSSSSSHHHSSSSSSSHHHS");
 }
 
+TEST(PlayerMove, ASteadyCursorIsNeverHiddenAndComesBackWhenSteadinessIsSetWhileHidden) {
+  GameplaySession game;
+  game.settings().speed = 1;
+  std::string pattern;
+  game.keySource = [&]() -> std::optional<PcKey> {
+    pattern += game.host.cellAt(12, 54).character == 0xDB ? 'S' : 'H';
+    // Set while the cursor is hidden, it shows again at the next poll and stays.
+    if (pattern.size() == 8) game.session.context.options.steadyCursor = true;
+    if (pattern.size() == 30) throw ScriptFinished{};
+    return std::nullopt;
+  };
+  game.runGames(1);
+  EXPECT_EQ(pattern, "SSSSSSHH" + std::string(22, 'S'));
+}
+
 TEST(PlayerMove, StepsStopAtTheEdgesAndCentringAlwaysCentres) {
   GameplaySession game;
   const auto cursorOn = [&game](int cell) {

@@ -1209,13 +1209,16 @@ async function screenReader(browser, address) {
   if (!/Marks: .*X at plane 2, row 2, column 2;/.test(text)) throw new Error(`the screen's text: ${text}`);
   pass('the screen\'s text is there on request, the marks among it');
 
-  // The steady cursor: the cell beside the centre cell keeps its ink at every look.
+  // The steady cursor: back on the centre cell, the cursor's own column keeps its ink at every
+  // look, through more than one whole blink of the game's.
+  await page.keyboard.press('ArrowLeft');
+  await sleep(300);
   const looks = [];
   for (let i = 0; i < 8; i += 1) {
     looks.push(inked(cellPattern(await readFrame(page, 350), 12, 54)));
     await sleep(300);
   }
-  if (looks.includes(false) && looks.includes(true)) throw new Error(`the cursor blinks: ${looks}`);
+  if (looks.includes(false)) throw new Error(`the cursor blinks or is gone: ${looks}`);
   pass('with the steady cursor set, the cursor does not blink');
   await page.close();
 }
