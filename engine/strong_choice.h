@@ -28,7 +28,7 @@ inline constexpr std::uint64_t kReplySearchBudget = 50'000;
 inline constexpr int kStrongNearMargin = kValuePerLine / 2;
 inline constexpr int kReplyTableBits = 17;
 // What a choice may spend, past its search, on proving that its play keeps the value it knows
-// the position has, or on solving the position where it knows none (at most about half a second
+// the position has, or on solving the position where it knows none (at most about a second
 // in an optimised build): each play tried is asked, by a search to the end of the game within
 // what is left of it, only whether it keeps that value. Half of it was not enough for one
 // position in a thousand games of limited plays of 10, where a line was given away.
