@@ -26,9 +26,9 @@ struct Variation {
 };
 
 inline constexpr Variation kVariations[] = {
-    {"fill the cube", kVariationFillCube, 10},  {"timed", kVariationTimed, 10},
-    {"limited 6", kVariationLimitedPlays, 6},   {"limited 8", kVariationLimitedPlays, 8},
-    {"limited 10", kVariationLimitedPlays, 10},
+    {"fill the cube", kVariationFillCube, 10}, {"timed", kVariationTimed, 10},
+    {"limited 6", kVariationLimitedPlays, 6},  {"limited 7", kVariationLimitedPlays, 7},
+    {"limited 8", kVariationLimitedPlays, 8},  {"limited 10", kVariationLimitedPlays, 10},
 };
 
 // A text-edition session on `host` for games of the variation at speed 0, with the computer of
