@@ -949,32 +949,32 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
+    // The option's whole number from `least` to `most`; refused otherwise.
+    const auto wholeOption = [&argument](const char* value, int least, int most) {
+      const auto number = game_value::wholeNumber<int>(value, least, most);
+      if (!number) {
+        refuseArgument(argument + " takes a number of " + std::to_string(least) + " to " +
+                           std::to_string(most),
+                       value);
+      }
+      return *number;
+    };
     if (argument == "--checkpoint" && hasValue) {
       checkpointPath = argv[++i];
     } else if (argument == "--threads" && hasValue) {
-      const auto number = game_value::wholeNumber<int>(argv[++i], 1, 256);
-      if (!number) refuseArgument("--threads takes a number of 1 to 256", argv[i]);
-      threads = *number;
+      threads = wholeOption(argv[++i], 1, 256);
     } else if (argument == "--seconds" && hasValue) {
       const auto number = game_value::secondsOf(argv[++i]);
       if (!number) refuseArgument("--seconds takes a number of seconds", argv[i]);
       seconds = *number;
     } else if (argument == "--split" && hasValue) {
-      const auto number = game_value::wholeNumber<int>(argv[++i], 0, 4);
-      if (!number) refuseArgument("--split takes a number of 0 to 4", argv[i]);
-      split = *number;
+      split = wholeOption(argv[++i], 0, 4);
     } else if (argument == "--leaf-plays" && hasValue) {
-      const auto number = game_value::wholeNumber<int>(argv[++i], 0, kCellCount);
-      if (!number) refuseArgument("--leaf-plays takes a number of 0 to 27", argv[i]);
-      leafPlays = *number;
+      leafPlays = wholeOption(argv[++i], 0, kCellCount);
     } else if (argument == "--whole-plies" && hasValue) {
-      const auto number = game_value::wholeNumber<int>(argv[++i], 0, kCellCount);
-      if (!number) refuseArgument("--whole-plies takes a number of 0 to 27", argv[i]);
-      wholePlies = *number;
+      wholePlies = wholeOption(argv[++i], 0, kCellCount);
     } else if (argument == "--table-bits" && hasValue) {
-      const auto number = game_value::wholeNumber<int>(argv[++i], 10, 34);
-      if (!number) refuseArgument("--table-bits takes a number of 10 to 34", argv[i]);
-      tableBits = *number;
+      tableBits = wholeOption(argv[++i], 10, 34);
     } else if (argument == "--proof-file" && hasValue) {
       proofPath = argv[++i];
     } else if (argument == "--prove") {

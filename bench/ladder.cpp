@@ -73,17 +73,11 @@ Tally playGames(const Variation& variation, ComputerLevel levelO, ComputerLevel 
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const GameState& state = session.state;
-  // X's level draws numbers of its own; a strong X is a strong computer of its own with the
-  // book, as the game's would be.
-  std::unique_ptr<StrongComputer> strongX;
+  // X's level draws numbers of its own; a strong X is the run's strong computer, with the
+  // book, as the hint is (no step sets strong against strong).
   const LevelSources sourcesX{
       [&] { return unit(random); },
-      [&]() -> StrongComputer& {
-        if (!strongX) {
-          strongX = std::make_unique<StrongComputer>(readOpeningBook(session.console));
-        }
-        return *strongX;
-      }};
+      [&]() -> StrongComputer& { return runStrongComputer(session.context); }};
   int target = 0;
   bool atPrompt = false;
   host.setKeySource([&]() -> std::optional<PcKey> {

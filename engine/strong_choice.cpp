@@ -35,7 +35,7 @@ StrongChoice StrongComputer::choose(const Board& cells, Side turn, int pliesLeft
       search_.bestPlay(position, SearchLimits{kStrongSearchBudget, kCellCount, kStrongNearMargin});
   choice.cell = choice.search.cell;
   if (choice.search.equalPlays.size() > 1) {
-    weigh(position, choice, replyBudgetAfter(choice.search.effort));
+    weigh(position, choice.search.equalPlays, choice, replyBudgetAfter(choice.search.effort));
   }
   if (choice.search.exact) {
     // Every one of the equal plays keeps the exact value.
@@ -103,10 +103,10 @@ std::optional<int> StrongComputer::knownAtLeast(const SearchPosition& position) 
   return gainOf(before, cell) - left_->atMost;
 }
 
-void StrongComputer::weigh(const SearchPosition& position, StrongChoice& choice,
-                           std::uint64_t budget) {
+void StrongComputer::weigh(const SearchPosition& position, const std::vector<int>& plays,
+                           StrongChoice& choice, std::uint64_t budget) {
   replies_.clearTable();
-  choice.replies = replies_.bestPlay(position, choice.search.equalPlays, budget);
+  choice.replies = replies_.bestPlay(position, plays, budget);
   choice.cell = choice.replies.cell;
 }
 
@@ -120,7 +120,7 @@ bool StrongComputer::fromBook(const SearchPosition& position, StrongChoice& choi
   choice.search.exact = move->bound == BookBound::kExact;
   choice.search.equalPlays = move->best;
   choice.cell = choice.search.cell;
-  if (move->best.size() > 1) weigh(position, choice, kStrongMoveBudget);
+  if (move->best.size() > 1) weigh(position, move->best, choice, kStrongMoveBudget);
   // A bound on this position's value bounds the next one's from the other side.
   left_ = Left{afterPlay(position, choice.cell), gainOf(position, choice.cell) - move->value,
                move->bound == BookBound::kExact};
@@ -183,11 +183,7 @@ void StrongComputer::prove(const SearchPosition& position, int atLeast, StrongCh
   if (!kept.empty()) {
     choice.source = StrongSource::kProven;
     choice.cell = kept.front();
-    if (kept.size() > 1) {
-      replies_.clearTable();
-      choice.replies = replies_.bestPlay(position, kept, kStrongMoveBudget);
-      choice.cell = choice.replies.cell;
-    }
+    if (kept.size() > 1) weigh(position, kept, choice, kStrongMoveBudget);
     const auto k = static_cast<std::size_t>(std::find(plays.begin(), plays.end(), choice.cell) -
                                             plays.begin());
     left_ = Left{afterPlay(position, choice.cell), leftAfter[k], true};

@@ -81,11 +81,14 @@ class StrongComputer {
   // The least the side to move can be sure of in the position, in lines, from what the last
   // choice left; nothing when the position does not follow from it.
   std::optional<int> knownAtLeast(const SearchPosition& position) const;
-  // Weighs equal plays against the classic replies, as the search's equals are weighed.
-  void weigh(const SearchPosition& position, StrongChoice& choice, std::uint64_t budget);
+  // Plays the one of `plays` (all equally good against any reply, in order of preference) best
+  // against the classic replies, within the budget.
+  void weigh(const SearchPosition& position, const std::vector<int>& plays, StrongChoice& choice,
+             std::uint64_t budget);
   bool fromBook(const SearchPosition& position, StrongChoice& choice);
-  // Finds the first play, in the search's order, that keeps at least `atLeast` lines, within
-  // what is left of the proof's budget after `spent`.
+  // Finds the plays, in the search's order, that keep at least `atLeast` lines, within what is
+  // left of the proof's budget after `spent`, and plays the one of them best against the
+  // classic replies.
   void prove(const SearchPosition& position, int atLeast, StrongChoice& choice,
              std::uint64_t spent = 0);
   // The position's value found within the proof's budget, and a play proven to keep it, the

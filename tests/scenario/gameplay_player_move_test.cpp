@@ -35,31 +35,33 @@ void playPresses(GameplaySession& game, std::deque<Press> presses) {
   EXPECT_TRUE(presses.empty());
 }
 
-TEST(PlayerMove, TheCursorShowsForSixTimesSpeedPollsAndHidesForThree) {
-  GameplaySession game;
+// The centre cell's cursor at each of `polls` polls of a waiting move at speed 1: 'S' shown,
+// 'H' hidden. atPoll(n) runs after the n-th look.
+std::string cursorPattern(GameplaySession& game, std::size_t polls,
+                          const std::function<void(std::size_t)>& atPoll = {}) {
   game.settings().speed = 1;
   std::string pattern;
   game.keySource = [&]() -> std::optional<PcKey> {
     pattern += game.host.cellAt(12, 54).character == 0xDB ? 'S' : 'H';
-    if (pattern.size() == 20) throw ScriptFinished{};
+    if (atPoll) atPoll(pattern.size());
+    if (pattern.size() == polls) throw ScriptFinished{};
     return std::nullopt;
   };
   game.runGames(1);
-  EXPECT_EQ(pattern, "SSSSSSHHHSSSSSSSHHHS");
+  return pattern;
+}
+
+TEST(PlayerMove, TheCursorShowsForSixTimesSpeedPollsAndHidesForThree) {
+  GameplaySession game;
+  EXPECT_EQ(cursorPattern(game, 20), "SSSSSSHHHSSSSSSSHHHS");
 }
 
 TEST(PlayerMove, ASteadyCursorIsNeverHiddenAndComesBackWhenSteadinessIsSetWhileHidden) {
   GameplaySession game;
-  game.settings().speed = 1;
-  std::string pattern;
-  game.keySource = [&]() -> std::optional<PcKey> {
-    pattern += game.host.cellAt(12, 54).character == 0xDB ? 'S' : 'H';
-    // Set while the cursor is hidden, it shows again at the next poll and stays.
-    if (pattern.size() == 8) game.session.context.options.steadyCursor = true;
-    if (pattern.size() == 30) throw ScriptFinished{};
-    return std::nullopt;
-  };
-  game.runGames(1);
+  // Set while the cursor is hidden, it shows again at the next poll and stays.
+  const std::string pattern = cursorPattern(game, 30, [&game](std::size_t looked) {
+    if (looked == 8) game.session.context.options.steadyCursor = true;
+  });
   EXPECT_EQ(pattern, "SSSSSSHH" + std::string(22, 'S'));
 }
 
