@@ -151,6 +151,35 @@ int threatsPlayedOut(const std::array<std::array<std::uint8_t, kCellCount + 1>, 
   return kValuePerLine * lead;
 }
 
+// The same where each cell completes one threat of a side at most (no two of a side's threats
+// meet), from the counts of the cells alone: the cells of both sides' threats go first, each
+// completing a line for the side that takes it; then each side completes its own while it has
+// one, and spoils one of the other's when it has none.
+int threatsPlayedOutApart(const std::array<CellBits, 2>& cells, int mover, int pliesLeft) {
+  const CellBits both = cells[0] & cells[1];
+  const int shared = bitCount(both);
+  if (shared >= pliesLeft) return kValuePerLine * (pliesLeft % 2);
+  // Of the plays on shared cells, the mover makes one more than the other when they are odd;
+  // then `own` is the side to move's, `others` the other's, and `sign` says whose `own` is.
+  int own = bitCount(cells[mover] & ~both);
+  int others = bitCount(cells[1 - mover] & ~both);
+  const int sign = shared % 2 == 0 ? 1 : -1;
+  if (sign < 0) std::swap(own, others);
+  const int plays = pliesLeft - shared;
+  // While both have their own both score, one line each in turn; then the one with lines left
+  // completes one in every two plays, the other spoiling the rest.
+  const int evenly = 2 * std::min(own, others);
+  int lead = 0;
+  if (plays <= evenly) {
+    lead = plays % 2;
+  } else if (own > others) {
+    lead = (std::min(plays - evenly, own - others) + 1) / 2;
+  } else {
+    lead = -(std::min(plays - evenly, others - own) / 2);
+  }
+  return kValuePerLine * (shared % 2 + sign * lead);
+}
+
 }  // namespace
 
 int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft) {
@@ -178,23 +207,7 @@ int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pl
       cells[side] |= free;
     }
   }
-  if (meet == 0) {
-    // Each cell completes one line of a side at most: a cell of both sides' threats goes
-    // before the others, and of those a side takes the ones that complete its own lines first.
-    const CellBits both = cells[0] & cells[1];
-    CellBits left = cells[0] | cells[1];
-    int lead = 0;
-    int side = mover;
-    for (int plays = pliesLeft; plays > 0 && left != 0; --plays, side = 1 - side) {
-      const CellBits best = (both & left) != 0 ? both & left : left;
-      const CellBits completing = best & cells[side];
-      const CellBits among = completing != 0 ? completing : best;
-      const CellBits taken = among & (~among + 1);
-      if (completing != 0) lead += side == mover ? 1 : -1;
-      left &= ~taken;
-    }
-    return singles + kValuePerLine * lead;
-  }
+  if (meet == 0) return singles + threatsPlayedOutApart(cells, mover, pliesLeft);
   std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats{};
   for (int side = 0; side < 2; ++side) {
     for (std::uint64_t lines = threatLines[side]; lines != 0; lines &= lines - 1) {
@@ -202,6 +215,62 @@ int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pl
     }
   }
   return singles + threatsPlayedOut(threats, cells, mover, pliesLeft);
+}
+
+EstimatesAfterPlay::EstimatesAfterPlay(const LineCounts& counts, CellBits empty, int mover)
+    : empty_(empty),
+      mover_(mover),
+      moverSingles_(counts.singles(mover)),
+      unmarked_(LineCounts::kAllLineBits & ~counts.marked(0) & ~counts.marked(1)),
+      moverSingleCount_(bitCount(moverSingles_)),
+      otherSingleCount_(bitCount(counts.singles(1 - mover))),
+      otherSingles_(counts.singles(1 - mover)) {
+  const LineMasks& masks = lineMasks();
+  for (int side = 0; side < 2; ++side) {
+    for (std::uint64_t lines = counts.threats(side); lines != 0; lines &= lines - 1) {
+      const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
+      meet_ |= cells_[side] & free;
+      cells_[side] |= free;
+      ++threats_[side][std::countr_zero(free) + 1];
+    }
+  }
+}
+
+int EstimatesAfterPlay::after(int cell, int pliesLeft) const {
+  const LineMasks& masks = lineMasks();
+  const std::uint64_t through = masks.through[cell];
+  const CellBits played = cellBit(cell);
+  const CellBits empty = empty_ & ~played;
+  // The other side, now to move, loses its open lines through the cell; the mover's lines with
+  // no mark there now have one, and those with one have two: new threats.
+  const int mover = mover_;
+  const int other = 1 - mover;
+  const int moverSingles =
+      moverSingleCount_ - bitCount(moverSingles_ & through) + bitCount(unmarked_ & through);
+  const int otherSingles = otherSingleCount_ - bitCount(otherSingles_ & through);
+  const int singles = kSingleLineValue * (otherSingles - moverSingles);
+  // Every threat through the cell had it as its free cell: the mover's are complete, the
+  // other side's spoilt.
+  std::array<CellBits, 2> cells = cells_;
+  cells[0] &= ~played;
+  cells[1] &= ~played;
+  CellBits meet = meet_ & ~played;
+  CellBits added = 0;
+  for (std::uint64_t lines = moverSingles_ & through; lines != 0; lines &= lines - 1) {
+    const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
+    meet |= (cells[mover] | added) & free;
+    added |= free;
+  }
+  cells[mover] |= added;
+  if ((cells[0] | cells[1]) == 0) return singles;
+  if (meet == 0) return singles + threatsPlayedOutApart(cells, other, pliesLeft);
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats = threats_;
+  threats[0][cell] = 0;
+  threats[1][cell] = 0;
+  for (std::uint64_t lines = moverSingles_ & through; lines != 0; lines &= lines - 1) {
+    ++threats[mover][std::countr_zero(masks.lines[std::countr_zero(lines)] & empty) + 1];
+  }
+  return singles + threatsPlayedOut(threats, cells, other, pliesLeft);
 }
 
 int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft) {

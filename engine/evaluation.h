@@ -104,6 +104,31 @@ int evaluateSummary(const LineSummary& summary, Side toMove, int pliesLeft);
 // The same from the lines so counted, `empty` the empty cells.
 int evaluateCounts(const LineCounts& counts, CellBits empty, Side toMove, int pliesLeft);
 
+// The estimates of the positions that one play of the side to move (by sideIndex) leads to,
+// each as evaluateCounts gives it, read from the lines of the position before the play: a play
+// changes only the lines through its cell, and every threat through an empty cell is one that
+// the cell completes. Made once for a position whose plays are all estimated, it answers for
+// each of them with a few operations on those lines.
+class EstimatesAfterPlay {
+ public:
+  EstimatesAfterPlay(const LineCounts& counts, CellBits empty, int mover);
+  // evaluateCounts of the position after the mover plays the empty cell, for the other side to
+  // move with pliesLeft (> 0) plays left.
+  int after(int cell, int pliesLeft) const;
+
+ private:
+  CellBits empty_;
+  int mover_;
+  std::uint64_t moverSingles_;
+  std::uint64_t unmarked_;  // open lines with no mark yet
+  int moverSingleCount_;
+  int otherSingleCount_;
+  std::uint64_t otherSingles_;
+  std::array<CellBits, 2> cells_{};  // the free cells of each side's threats
+  CellBits meet_ = 0;                // where two or more threats of one side meet
+  std::array<std::array<std::uint8_t, kCellCount + 1>, 2> threats_{};
+};
+
 // The same from the marks, by sideIndex.
 int evaluatePosition(const std::array<CellBits, 2>& marks, Side toMove, int pliesLeft);
 

@@ -89,27 +89,47 @@ void GameSearch::setUp(const SearchPosition& position) {
   side_ = position.sideToMove;
   plies_ = position.pliesLeft;
   markCount_ = std::popcount(marks_[0] | marks_[1]);
-  hashes_.fill(0);
+  std::array<std::uint64_t, kSymmetryCount>& hashes = hashes_[markCount_];
+  hashes.fill(0);
   const Zobrist& z = z_;
   for (int side = 0; side < 2; ++side) {
     for (CellBits bits = marks_[side]; bits != 0; bits &= bits - 1) {
       const int cell = std::countr_zero(bits) + 1;
-      for (int s = 0; s < kSymmetryCount; ++s) hashes_[s] ^= z.marks[side][cell][s];
+      for (int s = 0; s < kSymmetryCount; ++s) hashes[s] ^= z.marks[side][cell][s];
     }
   }
+  least_[markCount_] = markCount_ > kMarksWithImages ? hashes[0] : leastOf(hashes);
   lines_ = countLines(marks_[0], marks_[1]);
 }
 
+std::uint64_t GameSearch::leastOf(const std::array<std::uint64_t, kSymmetryCount>& hashes) {
+  // In four runs side by side.
+  std::uint64_t a = hashes[0];
+  std::uint64_t b = hashes[1];
+  std::uint64_t c = hashes[2];
+  std::uint64_t d = hashes[3];
+  for (int s = 4; s < kSymmetryCount; s += 4) {
+    a = std::min(a, hashes[s]);
+    b = std::min(b, hashes[s + 1]);
+    c = std::min(c, hashes[s + 2]);
+    d = std::min(d, hashes[s + 3]);
+  }
+  return std::min(std::min(a, b), std::min(c, d));
+}
+
 void GameSearch::markHashes(int side, int cell) {
+  // The hashes of the board before the play stay as they were, for its undo.
   const auto& numbers = z_.marks[side][cell];
+  const std::uint64_t* __restrict before = hashes_[markCount_ - 1].data();
+  std::uint64_t* __restrict after = hashes_[markCount_].data();
   if (markCount_ > kMarksWithImages) {
-    hashes_[0] ^= numbers[0];
+    after[0] = before[0] ^ numbers[0];
+    least_[markCount_] = after[0];
     return;
   }
-  // (The hashes and the numbers never overlap: the loop goes two or four at a time.)
-  std::uint64_t* __restrict hashes = hashes_.data();
-  const std::uint64_t* __restrict added = numbers.data();
-  for (int s = 0; s < kSymmetryCount; ++s) hashes[s] ^= added[s];
+  // (The loops go two or four at a time.)
+  for (int s = 0; s < kSymmetryCount; ++s) after[s] = before[s] ^ numbers[s];
+  least_[markCount_] = leastOf(hashes_[markCount_]);
 }
 
 void GameSearch::play(int cell) {
@@ -127,7 +147,6 @@ void GameSearch::undo(int cell) {
   ++plies_;
   side_ = opponentOf(side_);
   marks_[sideIndex(side_)] &= ~cellBit(cell);
-  markHashes(sideIndex(side_), cell);
   --markCount_;
   lines_ = saved_[markCount_];
 }
@@ -168,22 +187,12 @@ int GameSearch::lastTwoPlays(const LineCounts& lines, int side, CellBits empty) 
 }
 
 std::uint64_t GameSearch::key(int* symmetry) const {
-  std::uint64_t least = hashes_[0];
+  const std::uint64_t least = least_[markCount_];
   int which = 0;
   if (markCount_ <= kMarksWithImages) {
-    // The least of the 48 in four runs side by side, then the first image that has it.
-    std::uint64_t a = hashes_[0];
-    std::uint64_t b = hashes_[1];
-    std::uint64_t c = hashes_[2];
-    std::uint64_t d = hashes_[3];
-    for (int s = 4; s < kSymmetryCount; s += 4) {
-      a = std::min(a, hashes_[s]);
-      b = std::min(b, hashes_[s + 1]);
-      c = std::min(c, hashes_[s + 2]);
-      d = std::min(d, hashes_[s + 3]);
-    }
-    least = std::min(std::min(a, b), std::min(c, d));
-    while (hashes_[which] != least) ++which;
+    // The first image that has the least hash.
+    const std::array<std::uint64_t, kSymmetryCount>& hashes = hashes_[markCount_];
+    while (hashes[which] != least) ++which;
   }
   *symmetry = which;
   const Zobrist& z = z_;
@@ -324,6 +333,9 @@ int GameSearch::search(int depth, int alpha, int beta) {
   // position's.
   const bool leavesNext = depth == 1 && plies_ > 3;
   const bool lastTwoNext = plies_ == 3;
+  // The estimates of the children from this position's lines, made at the second child: the
+  // first often ends the search alone.
+  std::optional<EstimatesAfterPlay> estimates;
   for (int i = 0;; ++i) {
     int cell = 0;
     if (i == 0 && !scored) {
@@ -342,21 +354,28 @@ int GameSearch::search(int depth, int alpha, int beta) {
                          ? 0
                          : kValuePerLine * bitCount(ownThreats & lineMasks().through[cell]);
     int value = 0;
-    if (leavesNext || lastTwoNext) {
+    if (leavesNext) {
+      ++effort_;
+      ++positions_;
+      if (i == 0) {
+        LineCounts after = lines_;
+        after.addMark(mover, cell);
+        value = gain - evaluateCounts(after, free & ~cellBit(cell), opponentOf(side_), plies_ - 1);
+      } else {
+        if (!estimates) estimates.emplace(lines_, free, mover);
+        value = gain - estimates->after(cell, plies_ - 1);
+      }
+      if (value > best) {
+        best = value;
+        bestMove = cell;
+        if (value >= beta) break;
+      }
+      continue;
+    }
+    if (lastTwoNext) {
       LineCounts after = lines_;
       after.addMark(mover, cell);
       const CellBits freeAfter = free & ~cellBit(cell);
-      if (leavesNext) {
-        ++effort_;
-        ++positions_;
-        value = gain - evaluateCounts(after, freeAfter, opponentOf(side_), plies_ - 1);
-        if (value > best) {
-          best = value;
-          bestMove = cell;
-          if (value >= beta) break;
-        }
-        continue;
-      }
       // The last two plays do not depend on the window: a search again for the value costs
       // the same and gives the same.
       value = gain - lastTwoPlays(after, 1 - mover, freeAfter);

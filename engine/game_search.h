@@ -84,9 +84,10 @@ class GameSearch {
   void setUp(const SearchPosition& position);
   void play(int cell);
   void undo(int cell);
-  // Adds or takes away the side's mark on the cell in the hashes, as many as the marks on the
-  // board (counted with that mark) file images under.
+  // The hashes of the board with the side's new mark on the cell, from those before it: as
+  // many as the marks on the board (counted with that mark) file images under, and their least.
   void markHashes(int side, int cell);
+  static std::uint64_t leastOf(const std::array<std::uint64_t, 48>& hashes);
   CellBits empty() const { return kAllCells & ~(marks_[0] | marks_[1]); }
   // The value of the last two plays for the side (by sideIndex) to make them.
   static int lastTwoPlays(const LineCounts& lines, int side, CellBits empty);
@@ -118,7 +119,10 @@ class GameSearch {
   int markCount_ = 0;
   LineCounts lines_;
   std::array<LineCounts, kCellCount + 1> saved_{};  // as they stood, by the marks on the board
-  std::array<std::uint64_t, 48> hashes_{};
+  // The hashes of the board under every symmetry (only the first past kMarksWithImages marks)
+  // and their least, by the marks on the board: an undo finds them as they were.
+  std::array<std::array<std::uint64_t, 48>, kCellCount + 1> hashes_{};
+  std::array<std::uint64_t, kCellCount + 1> least_{};
   std::array<std::array<std::int32_t, kCellCount + 1>, 2> history_{};
   std::uint64_t effort_ = 0;
   std::uint64_t positions_ = 0;

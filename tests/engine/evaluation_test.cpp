@@ -134,6 +134,19 @@ TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
     ASSERT_EQ(evaluateCounts(counts, empty, toMove, pliesLeft),
               evaluatePosition(marks, toMove, pliesLeft))
         << round;
+    // The estimate of every play's position, read from the lines before it, is the estimate
+    // of that position counted afresh.
+    if (pliesLeft < 2) continue;
+    const int mover = sideIndex(toMove);
+    const EstimatesAfterPlay estimates(counts, empty, mover);
+    for (CellBits e = empty; e != 0; e &= e - 1) {
+      const int cell = std::countr_zero(e) + 1;
+      std::array<CellBits, 2> after = marks;
+      after[mover] |= cellBit(cell);
+      ASSERT_EQ(estimates.after(cell, pliesLeft - 1),
+                evaluatePosition(after, opponentOf(toMove), pliesLeft - 1))
+          << round << " cell " << cell;
+    }
   }
 }
 
