@@ -127,7 +127,8 @@ void GameSearch::markHashes(int side, int cell) {
     least_[markCount_] = after[0];
     return;
   }
-  // (The loops go two or four at a time.)
+  // (The loops go two or four at a time, this one without a count.)
+#pragma GCC unroll 48
   for (int s = 0; s < kSymmetryCount; ++s) after[s] = before[s] ^ numbers[s];
   least_[markCount_] = leastOf(hashes_[markCount_]);
 }
