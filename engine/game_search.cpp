@@ -241,13 +241,28 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
     if (first == kPickedOneByOne) std::sort(keys + first, keys + count, std::greater<>());
     return cellOfKey(keys[first]);
   }
-  // Without branches: which key is the greatest is a toss-up for the processor.
+  // Without branches, which key is the greatest being a toss-up for the processor, and in two
+  // runs side by side, the odd keys' and the even ones'.
   std::int64_t top = keys[first];
   int best = first;
-  for (int k = first + 1; k < count; ++k) {
+  std::int64_t otherTop = top;
+  int otherBest = first;
+  int k = first + 1;
+  for (; k + 1 < count; k += 2) {
     const bool greater = keys[k] > top;
     top = greater ? keys[k] : top;
     best = greater ? k : best;
+    const bool otherGreater = keys[k + 1] > otherTop;
+    otherTop = otherGreater ? keys[k + 1] : otherTop;
+    otherBest = otherGreater ? k + 1 : otherBest;
+  }
+  if (k < count && keys[k] > top) {
+    top = keys[k];
+    best = k;
+  }
+  if (otherTop > top) {
+    top = otherTop;
+    best = otherBest;
   }
   keys[best] = keys[first];
   keys[first] = top;
