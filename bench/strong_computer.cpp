@@ -254,7 +254,6 @@ int printSpeed(int rounds) {
   Searches kept;
   printBestRound("tables kept", positions, rounds,
                  [&](const SearchPosition& position) { return searchChoice(kept, position); });
-  if (std::getenv("S30_ONLY")) return 0;
   // Is the side to move sure of more than the other side?
   printBestRound("proofs", nearEnd, rounds, [&](const SearchPosition& position) {
     kept.search.clearTable();
