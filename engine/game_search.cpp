@@ -314,6 +314,13 @@ int GameSearch::search(int depth, int alpha, int beta) {
   if (openMine * kValuePerLine <= alpha) return openMine * kValuePerLine;
   if (-openTheirs * kValuePerLine >= beta) return -openTheirs * kValuePerLine;
 
+  // The cells where the side to move completes lines (while the entry is on its way).
+  const CellBits free = empty();
+  const std::uint64_t ownThreats = lines_.threats(mover);
+  CellBits completing = 0;
+  for (std::uint64_t l = ownThreats; l != 0; l &= l - 1) {
+    completing |= lineMasks().lines[std::countr_zero(l)] & free;
+  }
   const int need = std::min(depth, plies_);
   int ttMove = 0;
   if (const std::optional<SearchTable::Entry> entry = table_.probe(positionKey)) {
@@ -325,14 +332,7 @@ int GameSearch::search(int depth, int alpha, int beta) {
       if (entry->bound == kUpperBound && value <= alpha) return value;
     }
   }
-  const CellBits free = empty();
   if (ttMove != 0 && (free & cellBit(ttMove)) == 0) ttMove = 0;
-  // The cells where the side to move completes lines.
-  const std::uint64_t ownThreats = lines_.threats(mover);
-  CellBits completing = 0;
-  for (std::uint64_t l = ownThreats; l != 0; l &= l - 1) {
-    completing |= lineMasks().lines[std::countr_zero(l)] & free;
-  }
 
   // The table's play is tried before the others are scored: it often ends the search here.
   // The others are then taken best first, one at a time, as far as the search goes.
