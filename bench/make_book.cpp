@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/classic_strategy.h"
 #include "engine/game_search.h"
 #include "engine/opening_book.h"
 
@@ -37,6 +39,7 @@ struct Options {
   std::string proof;  // empty with --no-proof
   bool proofGiven = false;
   std::vector<int> limited;
+  std::vector<int> againstClassic;  // limited plays solved for O against the classic X
   int threads = 1;
   std::string out;
   std::string verify;
@@ -49,6 +52,20 @@ struct Options {
                "[--limited 6,8] [--threads N] --out FILE\n",
                fault.c_str());
   std::exit(2);
+}
+
+// A comma-separated list of limited plays a side.
+std::vector<int> playsOf(const std::string& list) {
+  std::vector<int> plays;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const int each = std::atoi(list.substr(at, comma - at).c_str());
+    if (each < 1 || each > 13) usage("limited plays are 1 to 13 a side");
+    plays.push_back(each);
+    at = comma + 1;
+  }
+  return plays;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -65,15 +82,9 @@ Options parseOptions(int argc, char** argv) {
     } else if (arg == "--no-proof") {
       options.proofGiven = true;
     } else if (arg == "--limited") {
-      const std::string list = value();
-      std::size_t at = 0;
-      while (at <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        const int plays = std::atoi(list.substr(at, comma - at).c_str());
-        if (plays < 1 || plays > 13) usage("limited plays are 1 to 13 a side");
-        options.limited.push_back(plays);
-        at = comma + 1;
-      }
+      options.limited = playsOf(value());
+    } else if (arg == "--against-classic") {
+      options.againstClassic = playsOf(value());
     } else if (arg == "--threads") {
       options.threads = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--out") {
@@ -185,6 +196,32 @@ void addSolvedEntries(Solver& solver, const SearchPosition& position, int depth,
   }
 }
 
+// O's strategy against the classic X in limited plays of `plays` a side: a sure win where
+// there is one, else the best chance of a win, among the plays that keep the value.
+void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries) {
+  using classic_strategy::Aim;
+  const auto start = std::chrono::steady_clock::now();
+  classic_strategy::Strategy strategy =
+      classic_strategy::solveLimited(plays, Aim::kSureWin, threads, kSolveTableBits);
+  const bool sure = strategy.first.chance >= 1.0 - classic_strategy::kChanceSlack;
+  if (!sure) {
+    strategy = classic_strategy::solveLimited(plays, Aim::kBestChance, threads, kSolveTableBits);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::size_t bytes = 0;
+  for (const BookEntry& entry : strategy.entries) bytes += bookLine(entry).size() + 2;
+  std::fprintf(stderr,
+               "limited plays of %d against the classic X: O's first play %d wins %.4f of the "
+               "games%s, value %+d; %zu positions of the strategy, %zu bytes; %llu positions "
+               "solved, %.1f s\n",
+               plays, strategy.first.cell, strategy.first.chance,
+               sure ? " (sure)" : " (no sure win keeps the value)", strategy.first.value,
+               strategy.entries.size(), bytes,
+               static_cast<unsigned long long>(strategy.positions), seconds);
+  entries.insert(entries.end(), strategy.entries.begin(), strategy.entries.end());
+}
+
 // Each entry within reach solved afresh: its value, and the value its first best play keeps.
 int verify(const Options& options) {
   const std::vector<std::string> lines = linesOfFile(options.verify);
@@ -258,7 +295,13 @@ int run(const Options& options) {
     empty.pliesLeft = 2 * plays;
     addSolvedEntries(solver, empty, 2, entries);
   }
+  std::string againstClassic;
+  for (const int plays : options.againstClassic) {
+    againstClassic += " " + std::to_string(plays);
+    addClassicStrategy(plays, options.threads, entries);
+  }
   std::sort(entries.begin(), entries.end(), [](const BookEntry& a, const BookEntry& b) {
+    if (a.asItStands != b.asItStands) return b.asItStands;
     const int marksA = static_cast<int>(std::count(a.cells.begin(), a.cells.end(), '.'));
     const int marksB = static_cast<int>(std::count(b.cells.begin(), b.cells.end(), '.'));
     if (marksA != marksB) return marksA > marksB;
@@ -277,6 +320,11 @@ int run(const Options& options) {
   for (const int plays : options.limited) limited += " " + std::to_string(plays);
   lines.push_back("# Solved here, limited plays of" + (limited.empty() ? " none" : limited) +
                   ": the empty cube and every first play.");
+  if (!againstClassic.empty()) {
+    lines.push_back("# Solved here for O against the classic computer's X, limited plays of" +
+                    againstClassic + ": the");
+    lines.push_back("# positions of the strategy, on the boards as they stand ('@').");
+  }
   for (const BookEntry& entry : entries) lines.push_back(bookLine(entry));
   // The book as the game will read it must be a sound one.
   std::string fault;
