@@ -16,8 +16,12 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -37,54 +41,91 @@ enum class Aim : std::uint8_t {
 struct Play {
   int cell = 0;
   int value = 0;        // in lines, from here on
-  double chance = 0.0;  // of winning; under kSureWin, 1 or 0 (no sure win)
+  double chance = 0.0;  // of winning
+};
+
+// A chance of winning found, or only a bound above it where it was found to be too small to
+// matter.
+struct Chance {
+  double chance = 0.0;
+  bool exact = true;
 };
 
 inline constexpr double kChanceSlack = 1e-12;
 
 class Solver {
  public:
-  Solver(Aim aim, int tableBits) : aim_(aim), search_(tableBits) {}
+  explicit Solver(int tableBits) : search_(tableBits) {}
 
-  // The chance of winning from the position after O's play, X to move.
-  double afterO(const SearchPosition& position, double alpha) {
-    if (position.pliesLeft == 0) return outcome(position);
+  // Stops the search (its answers are then of no use) once `stop` returns true; asked at every
+  // position of O's.
+  void stopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+  bool stopped() const { return stopped_; }
+
+  // The chance of winning from the position after O's play, X to move; where it falls below
+  // `alpha`, only a bound above it (the draws after that one are not weighed).
+  Chance afterO(const SearchPosition& position, double alpha) {
+    if (position.pliesLeft == 0) return {outcome(position), true};
     const int chosen = classicChosenCell(position.marks, Side::X);
-    if (chosen != 0) return afterX(afterPlay(position, chosen));
+    if (chosen != 0) return afterX(afterPlay(position, chosen), alpha);
     const ClassicChances chances = classicRandomChances(emptyCells(position));
     double sum = 0.0;
     double rest = 1.0;
     for (int k = 0; k < chances.count; ++k) {
       const double part = static_cast<double>(chances.parts[k]) / kClassicChanceParts;
       rest -= part;
-      sum += part * afterX(afterPlay(position, chances.cells[k]));
-      // No better than alpha whatever the other draws bring: the play is not taken.
-      if (sum + rest < alpha - kChanceSlack) return sum + rest;
+      // What this draw must bring for the play to reach alpha, if all the others win.
+      const Chance after =
+          afterX(afterPlay(position, chances.cells[k]), (alpha - sum - rest) / part);
+      sum += part * after.chance;
+      if (!after.exact || sum + rest < alpha - kChanceSlack) return {sum + rest, false};
     }
-    return sum;
+    return {sum, true};
   }
 
-  // O's best play in the position, O to move, among those that keep its exact value.
-  Play best(const SearchPosition& position) {
-    const std::uint64_t key = keyOf(position);
-    if (const auto found = known_.find(key); found != known_.end()) return found->second;
-    ++positions_;
-    Play play;
-    play.value = search_.solveLines(position);
-    play.chance = -1.0;
-    for (const int cell : orderedPlays(position)) {
-      if (!keeps(position, play.value, cell)) continue;
-      const double alpha = aim_ == Aim::kSureWin ? 1.0 : play.chance;
-      const double chance = afterO(afterPlay(position, cell), alpha);
-      if (chance > play.chance + kChanceSlack) {
-        play.chance = chance;
-        play.cell = cell;
-      }
-      if (aim_ == Aim::kSureWin && chance >= 1.0 - kChanceSlack) break;
+  // O's best play in the position, O to move, among those that keep its exact value; only a
+  // bound above its chance where that falls below `alpha`.
+  Chance best(const SearchPosition& position, double alpha) {
+    Known& known = known_[keyOf(position)];
+    if (known.found.chance >= 0.0 &&
+        (known.found.exact || known.found.chance < alpha - kChanceSlack)) {
+      return known.found;
     }
-    if (aim_ == Aim::kSureWin && play.chance < 1.0 - kChanceSlack) play.chance = 0.0;
-    known_.emplace(key, play);
-    return play;
+    ++positions_;
+    if (stopped_ || (stop_ && stop_())) {
+      stopped_ = true;
+      return {0.0, false};
+    }
+    if (known.found.chance < 0.0 && known.kept.empty()) settle(position, known);
+    double bestExact = -1.0;
+    double bound = -1.0;  // the most a play cut short may win
+    for (const int cell : known.kept) {
+      const Chance chance = afterO(afterPlay(position, cell), std::max(alpha, bestExact));
+      if (!chance.exact) {
+        bound = std::max(bound, chance.chance);
+      } else if (chance.chance > bestExact + kChanceSlack) {
+        bestExact = chance.chance;
+        known.cell = cell;
+      }
+      if (bestExact >= 1.0 - kChanceSlack) break;
+    }
+    known.found = bound < bestExact ? Chance{bestExact, true} : Chance{bound, false};
+    return known.found;
+  }
+
+  // The position's value for O (to move) and the plays that keep it, in the order of promise.
+  std::vector<int> keptPlays(const SearchPosition& position, int* value) {
+    Known& known = known_[keyOf(position)];
+    if (known.kept.empty()) settle(position, known);
+    *value = known.value;
+    return known.kept;
+  }
+
+  // O's best play in the position (O to move), where it was found exactly.
+  Play play(const SearchPosition& position) {
+    const Chance chance = best(position, -1.0);
+    const Known& known = known_[keyOf(position)];
+    return {known.cell, known.value, chance.chance};
   }
 
   // Whether O's play of the cell keeps the position's value.
@@ -112,7 +153,7 @@ class Solver {
   // boards as they stand: what it knows of them.
   void collect(const SearchPosition& position, std::map<std::uint64_t, BookEntry>& entries) {
     if (entries.contains(keyOf(position))) return;
-    const Play play = best(position);
+    const Play play = this->play(position);
     BookEntry entry;
     entry.asItStands = true;
     entry.cells = cellsOf(position);
@@ -162,15 +203,93 @@ class Solver {
                : 0.0;
   }
 
-  double afterX(const SearchPosition& position) {
-    return position.pliesLeft == 0 ? outcome(position) : best(position).chance;
+  Chance afterX(const SearchPosition& position, double alpha) {
+    return position.pliesLeft == 0 ? Chance{outcome(position), true} : best(position, alpha);
   }
 
-  Aim aim_;
+  // What is known of one of O's positions: its value, the plays that keep it, and the chance
+  // of the best of them (negative before it is first asked for).
+  struct Known {
+    int value = 0;
+    std::vector<int> kept;
+    Chance found{-1.0, false};
+    int cell = 0;
+  };
+
+  void settle(const SearchPosition& position, Known& known) {
+    known.value = search_.solveLines(position);
+    for (const int cell : orderedPlays(position)) {
+      if (keeps(position, known.value, cell)) known.kept.push_back(cell);
+    }
+  }
+
   GameSearch search_;
-  std::unordered_map<std::uint64_t, Play> known_;
+  std::unordered_map<std::uint64_t, Known> known_;
   std::uint64_t positions_ = 0;
+  std::function<bool()> stop_;
+  bool stopped_ = false;
 };
+
+// What the book's plays for O win against the classic X, followed through every reply and
+// draw: the chance of a win, O's positions met and those of them the book does not play.
+struct BookWalk {
+  double chance = 0.0;
+  std::size_t positions = 0;
+  std::size_t missing = 0;
+};
+
+inline double walkAfterO(const OpeningBook& book, const SearchPosition& position,
+                         std::map<std::uint64_t, double>& seen, BookWalk& walk);
+
+inline double walkO(const OpeningBook& book, const SearchPosition& position,
+                    std::map<std::uint64_t, double>& seen, BookWalk& walk) {
+  if (const auto found = seen.find(Solver::keyOf(position)); found != seen.end()) {
+    return found->second;
+  }
+  ++walk.positions;
+  const std::optional<BookMove> move = book.find(position);
+  double chance = 0.0;
+  if (!move || move->best.empty() || move->bound != BookBound::kExact) {
+    ++walk.missing;
+  } else {
+    chance = walkAfterO(book, afterPlay(position, move->best.front()), seen, walk);
+  }
+  seen.emplace(Solver::keyOf(position), chance);
+  return chance;
+}
+
+inline double walkAfterO(const OpeningBook& book, const SearchPosition& position,
+                         std::map<std::uint64_t, double>& seen, BookWalk& walk) {
+  const auto reply = [&](int cell) {
+    const SearchPosition next = afterPlay(position, cell);
+    if (next.pliesLeft > 0) return walkO(book, next, seen, walk);
+    return completedLines(next.marksOf(Side::O)) > completedLines(next.marksOf(Side::X)) ? 1.0
+                                                                                         : 0.0;
+  };
+  if (position.pliesLeft == 0) {
+    return completedLines(position.marksOf(Side::O)) > completedLines(position.marksOf(Side::X))
+               ? 1.0
+               : 0.0;
+  }
+  if (const int chosen = classicChosenCell(position.marks, Side::X); chosen != 0) {
+    return reply(chosen);
+  }
+  const ClassicChances chances = classicRandomChances(emptyCells(position));
+  double sum = 0.0;
+  for (int k = 0; k < chances.count; ++k) {
+    sum += static_cast<double>(chances.parts[k]) / kClassicChanceParts * reply(chances.cells[k]);
+  }
+  return sum;
+}
+
+inline BookWalk walkBook(const OpeningBook& book, int plays) {
+  SearchPosition empty;
+  empty.pliesLeft = 2 * plays;
+  std::map<std::uint64_t, double> seen;
+  BookWalk walk;
+  walk.chance = walkO(book, afterPlay(empty, kCentreCell), seen, walk);
+  return walk;
+}
 
 struct Strategy {
   Play first;  // O's first play, after X's centre
@@ -180,36 +299,57 @@ struct Strategy {
 
 // O's strategy in limited plays of `plays` a side, the first plays shared out over the threads
 // (each with a solver of its own); the first of the best in the order of promise is played.
+// A play is cut short only below the best found so far (or, under kSureWin, below a sure win),
+// so one tied with the best never is, and the choice does not depend on the threads' timing.
 inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
   SearchPosition empty;
   empty.pliesLeft = 2 * plays;
   const SearchPosition root = afterPlay(empty, kCentreCell);
-  Solver top(aim, tableBits);
-  const int value = top.best(root).value;
-  std::vector<int> kept;
-  for (const int cell : Solver::orderedPlays(root)) {
-    if (top.keeps(root, value, cell)) kept.push_back(cell);
-  }
+  int value = 0;
+  const std::vector<int> kept = Solver(tableBits).keptPlays(root, &value);
   std::vector<std::unique_ptr<Solver>> solvers(kept.size());
-  std::vector<double> chances(kept.size(), 0.0);
+  std::vector<Chance> chances(kept.size(), Chance{0.0, false});
   std::atomic<std::size_t> next{0};
+  std::mutex found;
+  double alpha = aim == Aim::kSureWin ? 1.0 : -1.0;  // under found
+  std::atomic<std::size_t> firstSure{kept.size()};
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       for (std::size_t k = next++; k < kept.size(); k = next++) {
-        solvers[k] = std::make_unique<Solver>(aim, tableBits);
-        chances[k] = solvers[k]->afterO(afterPlay(root, kept[k]), aim == Aim::kSureWin ? 1.0 : 0.0);
+        solvers[k] = std::make_unique<Solver>(tableBits);
+        // Under kSureWin, the first play in order that wins every game is the one played.
+        solvers[k]->stopWhen([&firstSure, k] { return firstSure < k; });
+        double from = 0.0;
+        {
+          const std::lock_guard<std::mutex> lock(found);
+          from = alpha;
+        }
+        chances[k] = solvers[k]->afterO(afterPlay(root, kept[k]), from);
+        if (solvers[k]->stopped()) {
+          chances[k] = Chance{0.0, false};
+          continue;
+        }
+        std::fprintf(stderr, "  O's first play %2d: %s %.4f of the games, %llu positions\n",
+                     kept[k], chances[k].exact ? "wins" : "wins less than", chances[k].chance,
+                     static_cast<unsigned long long>(solvers[k]->positions()));
+        if (!chances[k].exact) continue;
+        const std::lock_guard<std::mutex> lock(found);
+        if (aim == Aim::kBestChance) alpha = std::max(alpha, chances[k].chance);
+        if (chances[k].chance >= 1.0 - kChanceSlack && k < firstSure) firstSure = k;
       }
     });
   }
   for (std::thread& worker : workers) worker.join();
   Strategy strategy;
-  std::size_t chosen = 0;
+  std::optional<std::size_t> chosen;
   for (std::size_t k = 0; k < kept.size(); ++k) {
     strategy.positions += solvers[k]->positions();
-    if (chances[k] > chances[chosen] + kChanceSlack) chosen = k;
+    if (!chances[k].exact) continue;
+    if (!chosen || chances[k].chance > chances[*chosen].chance + kChanceSlack) chosen = k;
   }
-  strategy.first = Play{kept[chosen], value, chances[chosen]};
+  if (!chosen) return strategy;  // no sure win
+  strategy.first = Play{kept[*chosen], value, chances[*chosen].chance};
   std::map<std::uint64_t, BookEntry> entries;
   BookEntry entry;
   entry.asItStands = true;
@@ -219,7 +359,7 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
   entry.value = value;
   entry.best = {strategy.first.cell};
   entries.emplace(Solver::keyOf(root), entry);
-  solvers[chosen]->collectAfterO(afterPlay(root, strategy.first.cell), entries);
+  solvers[*chosen]->collectAfterO(afterPlay(root, strategy.first.cell), entries);
   for (auto& [key, e] : entries) strategy.entries.push_back(std::move(e));
   return strategy;
 }

@@ -203,7 +203,7 @@ void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries)
   const auto start = std::chrono::steady_clock::now();
   classic_strategy::Strategy strategy =
       classic_strategy::solveLimited(plays, Aim::kSureWin, threads, kSolveTableBits);
-  const bool sure = strategy.first.chance >= 1.0 - classic_strategy::kChanceSlack;
+  const bool sure = strategy.first.cell != 0;
   if (!sure) {
     strategy = classic_strategy::solveLimited(plays, Aim::kBestChance, threads, kSolveTableBits);
   }
@@ -217,8 +217,8 @@ void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries)
                "solved, %.1f s\n",
                plays, strategy.first.cell, strategy.first.chance,
                sure ? " (sure)" : " (no sure win keeps the value)", strategy.first.value,
-               strategy.entries.size(), bytes,
-               static_cast<unsigned long long>(strategy.positions), seconds);
+               strategy.entries.size(), bytes, static_cast<unsigned long long>(strategy.positions),
+               seconds);
   entries.insert(entries.end(), strategy.entries.begin(), strategy.entries.end());
 }
 
@@ -265,6 +265,15 @@ int verify(const Options& options) {
     faults += sound ? 0 : 1;
   }
   std::printf("%zu entries solved afresh, %d not as the book says\n", entries.size(), faults);
+  const OpeningBook book = *OpeningBook::fromLines(lines, nullptr);
+  for (const int plays : options.againstClassic) {
+    const classic_strategy::BookWalk walk = classic_strategy::walkBook(book, plays);
+    std::printf(
+        "limited plays of %d, O by the book against the classic X: wins %.4f of the games; %zu "
+        "of O's positions met, %zu not in the book\n",
+        plays, walk.chance, walk.positions, walk.missing);
+    faults += walk.missing == 0 ? 0 : 1;
+  }
   return faults == 0 && !entries.empty() ? 0 : 1;
 }
 

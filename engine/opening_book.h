@@ -42,7 +42,7 @@ struct BookEntry {
   int pliesLeft = 0;
   int value = 0;  // in lines
   BookBound bound = BookBound::kExact;
-  std::vector<int> best;  // cells of the canonical board, ascending
+  std::vector<int> best;    // cells of the canonical board, ascending
   bool asItStands = false;  // the board as it stands, not its canonical form ('@')
   friend bool operator==(const BookEntry&, const BookEntry&) = default;
 };
