@@ -330,7 +330,7 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
           chances[k] = Chance{0.0, false};
           continue;
         }
-        std::fprintf(stderr, "  O's first play %2d: %s %.4f of the games, %llu positions\n",
+        std::fprintf(stderr, "  O's first play %2d: %s %.6f of the games, %llu positions\n",
                      kept[k], chances[k].exact ? "wins" : "wins less than", chances[k].chance,
                      static_cast<unsigned long long>(solvers[k]->positions()));
         if (!chances[k].exact) continue;

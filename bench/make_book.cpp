@@ -212,7 +212,7 @@ void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries)
   std::size_t bytes = 0;
   for (const BookEntry& entry : strategy.entries) bytes += bookLine(entry).size() + 2;
   std::fprintf(stderr,
-               "limited plays of %d against the classic X: O's first play %d wins %.4f of the "
+               "limited plays of %d against the classic X: O's first play %d wins %.6f of the "
                "games%s, value %+d; %zu positions of the strategy, %zu bytes; %llu positions "
                "solved, %.1f s\n",
                plays, strategy.first.cell, strategy.first.chance,
@@ -269,7 +269,7 @@ int verify(const Options& options) {
   for (const int plays : options.againstClassic) {
     const classic_strategy::BookWalk walk = classic_strategy::walkBook(book, plays);
     std::printf(
-        "limited plays of %d, O by the book against the classic X: wins %.4f of the games; %zu "
+        "limited plays of %d, O by the book against the classic X: wins %.6f of the games; %zu "
         "of O's positions met, %zu not in the book\n",
         plays, walk.chance, walk.positions, walk.missing);
     faults += walk.missing == 0 ? 0 : 1;

@@ -27,7 +27,7 @@ Board boardOf(const std::vector<int>& xs, const std::vector<int>& os) {
 TEST(OpeningBook, ALineReadsBackAsWritten) {
   for (const std::string& line : {kCornerCells + " O 11 =0 2,14", kCornerCells + " O 11 >=-1 -",
                                   std::string("........................... X 12 <=3 1,27"),
-                                  std::string("@..X..........X............ O 10 =1 5")}) {
+                                  std::string("@..X..........X............. O 10 =1 5")}) {
     std::string fault;
     const std::optional<BookEntry> entry = parseBookLine(line, &fault);
     ASSERT_TRUE(entry) << line << ": " << fault;
