@@ -53,6 +53,44 @@ struct Chance {
 
 inline constexpr double kChanceSlack = 1e-12;
 
+// A game at its end: 1 when O made more lines than X, else 0 (a draw or a loss).
+inline double oWins(const SearchPosition& position) {
+  return completedLines(position.marksOf(Side::O)) > completedLines(position.marksOf(Side::X))
+             ? 1.0
+             : 0.0;
+}
+
+// X's replies by the classic rule, X to move: the cell it chooses, with the whole chance, or
+// every cell its draw can land on, with its share (of kClassicChanceParts). `visit(cell, parts)`
+// returns false to stop; so does this, then.
+template <typename Visit>
+bool forEachClassicReply(const SearchPosition& position, Visit visit) {
+  if (const int chosen = classicChosenCell(position.marks, Side::X); chosen != 0) {
+    return visit(chosen, kClassicChanceParts);
+  }
+  const ClassicChances chances = classicRandomChances(emptyCells(position));
+  for (int k = 0; k < chances.count; ++k) {
+    if (!visit(chances.cells[k], chances.parts[k])) return false;
+  }
+  return true;
+}
+
+// The book's entry of one of O's positions on its board as it stands, with O's play.
+inline BookEntry entryAsItStands(const SearchPosition& position, int value, int cell) {
+  BookEntry entry;
+  entry.asItStands = true;
+  entry.cells = std::string(kCellCount, '.');
+  for (int c = 1; c <= kCellCount; ++c) {
+    if ((position.marksOf(Side::X) & cellBit(c)) != 0) entry.cells[c - 1] = 'X';
+    if ((position.marksOf(Side::O) & cellBit(c)) != 0) entry.cells[c - 1] = 'O';
+  }
+  entry.side = Side::O;
+  entry.pliesLeft = position.pliesLeft;
+  entry.value = value;
+  entry.best = {cell};
+  return entry;
+}
+
 class Solver {
  public:
   explicit Solver(int tableBits) : search_(tableBits) {}
@@ -65,22 +103,18 @@ class Solver {
   // The chance of winning from the position after O's play, X to move; where it falls below
   // `alpha`, only a bound above it (the draws after that one are not weighed).
   Chance afterO(const SearchPosition& position, double alpha) {
-    if (position.pliesLeft == 0) return {outcome(position), true};
-    const int chosen = classicChosenCell(position.marks, Side::X);
-    if (chosen != 0) return afterX(afterPlay(position, chosen), alpha);
-    const ClassicChances chances = classicRandomChances(emptyCells(position));
+    if (position.pliesLeft == 0) return {oWins(position), true};
     double sum = 0.0;
     double rest = 1.0;
-    for (int k = 0; k < chances.count; ++k) {
-      const double part = static_cast<double>(chances.parts[k]) / kClassicChanceParts;
+    const bool whole = forEachClassicReply(position, [&](int cell, int parts) {
+      const double part = static_cast<double>(parts) / kClassicChanceParts;
       rest -= part;
-      // What this draw must bring for the play to reach alpha, if all the others win.
-      const Chance after =
-          afterX(afterPlay(position, chances.cells[k]), (alpha - sum - rest) / part);
+      // What this reply must bring for the play to reach alpha, if all the others win.
+      const Chance after = afterX(afterPlay(position, cell), (alpha - sum - rest) / part);
       sum += part * after.chance;
-      if (!after.exact || sum + rest < alpha - kChanceSlack) return {sum + rest, false};
-    }
-    return {sum, true};
+      return after.exact && sum + rest >= alpha - kChanceSlack;
+    });
+    return whole ? Chance{sum, true} : Chance{sum + rest, false};
   }
 
   // O's best play in the position, O to move, among those that keep its exact value; only a
@@ -154,29 +188,17 @@ class Solver {
   void collect(const SearchPosition& position, std::map<std::uint64_t, BookEntry>& entries) {
     if (entries.contains(keyOf(position))) return;
     const Play play = this->play(position);
-    BookEntry entry;
-    entry.asItStands = true;
-    entry.cells = cellsOf(position);
-    entry.side = Side::O;
-    entry.pliesLeft = position.pliesLeft;
-    entry.value = play.value;
-    entry.best = {play.cell};
-    entries.emplace(keyOf(position), entry);
+    entries.emplace(keyOf(position), entryAsItStands(position, play.value, play.cell));
     collectAfterO(afterPlay(position, play.cell), entries);
   }
 
   void collectAfterO(const SearchPosition& position, std::map<std::uint64_t, BookEntry>& entries) {
     if (position.pliesLeft == 0) return;
-    const auto reply = [&](int cell) {
+    forEachClassicReply(position, [&](int cell, int) {
       const SearchPosition next = afterPlay(position, cell);
       if (next.pliesLeft > 0) collect(next, entries);
-    };
-    if (const int chosen = classicChosenCell(position.marks, Side::X); chosen != 0) {
-      reply(chosen);
-      return;
-    }
-    const ClassicChances chances = classicRandomChances(emptyCells(position));
-    for (int k = 0; k < chances.count; ++k) reply(chances.cells[k]);
+      return true;
+    });
   }
 
   std::uint64_t positions() const { return positions_; }
@@ -186,25 +208,9 @@ class Solver {
            std::uint64_t(position.pliesLeft) << (2 * kCellCount);
   }
 
-  static std::string cellsOf(const SearchPosition& position) {
-    std::string cells(kCellCount, '.');
-    for (int cell = 1; cell <= kCellCount; ++cell) {
-      if ((position.marksOf(Side::X) & cellBit(cell)) != 0) cells[cell - 1] = 'X';
-      if ((position.marksOf(Side::O) & cellBit(cell)) != 0) cells[cell - 1] = 'O';
-    }
-    return cells;
-  }
-
  private:
-  // A won game for O counts 1; a drawn or lost one 0.
-  static double outcome(const SearchPosition& position) {
-    return completedLines(position.marksOf(Side::O)) > completedLines(position.marksOf(Side::X))
-               ? 1.0
-               : 0.0;
-  }
-
   Chance afterX(const SearchPosition& position, double alpha) {
-    return position.pliesLeft == 0 ? Chance{outcome(position), true} : best(position, alpha);
+    return position.pliesLeft == 0 ? Chance{oWins(position), true} : best(position, alpha);
   }
 
   // What is known of one of O's positions: its value, the plays that keep it, and the chance
@@ -260,25 +266,14 @@ inline double walkO(const OpeningBook& book, const SearchPosition& position,
 
 inline double walkAfterO(const OpeningBook& book, const SearchPosition& position,
                          std::map<std::uint64_t, double>& seen, BookWalk& walk) {
-  const auto reply = [&](int cell) {
-    const SearchPosition next = afterPlay(position, cell);
-    if (next.pliesLeft > 0) return walkO(book, next, seen, walk);
-    return completedLines(next.marksOf(Side::O)) > completedLines(next.marksOf(Side::X)) ? 1.0
-                                                                                         : 0.0;
-  };
-  if (position.pliesLeft == 0) {
-    return completedLines(position.marksOf(Side::O)) > completedLines(position.marksOf(Side::X))
-               ? 1.0
-               : 0.0;
-  }
-  if (const int chosen = classicChosenCell(position.marks, Side::X); chosen != 0) {
-    return reply(chosen);
-  }
-  const ClassicChances chances = classicRandomChances(emptyCells(position));
+  if (position.pliesLeft == 0) return oWins(position);
   double sum = 0.0;
-  for (int k = 0; k < chances.count; ++k) {
-    sum += static_cast<double>(chances.parts[k]) / kClassicChanceParts * reply(chances.cells[k]);
-  }
+  forEachClassicReply(position, [&](int cell, int parts) {
+    const SearchPosition next = afterPlay(position, cell);
+    sum += static_cast<double>(parts) / kClassicChanceParts *
+           (next.pliesLeft > 0 ? walkO(book, next, seen, walk) : oWins(next));
+    return true;
+  });
   return sum;
 }
 
@@ -351,14 +346,7 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
   if (!chosen) return strategy;  // no sure win
   strategy.first = Play{kept[*chosen], value, chances[*chosen].chance};
   std::map<std::uint64_t, BookEntry> entries;
-  BookEntry entry;
-  entry.asItStands = true;
-  entry.cells = Solver::cellsOf(root);
-  entry.side = Side::O;
-  entry.pliesLeft = root.pliesLeft;
-  entry.value = value;
-  entry.best = {strategy.first.cell};
-  entries.emplace(Solver::keyOf(root), entry);
+  entries.emplace(Solver::keyOf(root), entryAsItStands(root, value, strategy.first.cell));
   solvers[*chosen]->collectAfterO(afterPlay(root, strategy.first.cell), entries);
   for (auto& [key, e] : entries) strategy.entries.push_back(std::move(e));
   return strategy;

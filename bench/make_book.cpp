@@ -1,12 +1,19 @@
 // Makes the strong computer's book (engine/opening_book.h) from the proof of the top of fill the
 // cube, and solves the tops of the limited-plays variations it is asked for itself: the empty
-// cube and every first play up to symmetry, each with the plays that keep its value.
+// cube and every first play up to symmetry, each with the plays that keep its value. With
+// --against-classic it also solves, for those limited plays, O's strategy against the classic
+// computer playing X (bench/classic_strategy.h) and writes its positions, on the boards as they
+// stand, with their value and O's play; it prints the strategy's chance of a win, its size and
+// the time it took.
 //
-//   bench_make_book --proof FILE | --no-proof  [--limited 6,8] [--threads N] --out FILE
-//   bench_make_book --verify BOOK [--plies-at-most N] [--threads N]
+//   bench_make_book --proof FILE | --no-proof  [--limited 6,8] [--against-classic 6,7,8]
+//                   [--threads N] --out FILE
+//   bench_make_book --verify BOOK [--plies-at-most N] [--against-classic 6,7,8] [--threads N]
 //
 // --verify solves afresh every entry of the book with at most N plays left (11) and checks
-// its value, and that its first best play keeps it.
+// its value, and that its first best play keeps it; with --against-classic it also follows O's
+// plays from the book against the classic X through every reply and draw, and prints the share
+// of the games they win and the positions of O's the book lacks (a fault).
 //
 // The book is written with the console's line ends (a carriage return and a line feed), the
 // way the game reads it; the same arguments always make the same book.
@@ -49,7 +56,9 @@ struct Options {
 [[noreturn]] void usage(const std::string& fault) {
   std::fprintf(stderr,
                "bench_make_book: %s\nusage: bench_make_book --proof FILE | --no-proof "
-               "[--limited 6,8] [--threads N] --out FILE\n",
+               "[--limited 6,8] [--against-classic 6,7,8] [--threads N] --out FILE\n"
+               "       bench_make_book --verify BOOK [--plies-at-most N] "
+               "[--against-classic 6,7,8] [--threads N]\n",
                fault.c_str());
   std::exit(2);
 }
