@@ -37,27 +37,42 @@ enum class Aim : std::uint8_t {
   kBestChance,  // the best chance of winning
 };
 
+// Chances are whole numbers of kSure, the whole of the games: a draw's share of 52 parts
+// divides them exactly for up to kMostDraws draws in a game (X's plays but its centre), so that
+// the search compares them exactly, and a cut never depends on rounding.
+using Odds = std::int64_t;
+inline constexpr int kMostDraws = 10;
+inline constexpr Odds kSure = [] {
+  Odds whole = 1;
+  for (int k = 0; k < kMostDraws; ++k) whole *= kClassicChanceParts;
+  return whole;
+}();
+// The most limited plays a side the strategy can be solved for.
+inline constexpr int kMostStrategyPlays = kMostDraws + 1;
+
+inline double shareOf(Odds odds) {
+  return static_cast<double>(odds) / static_cast<double>(kSure);
+}
+
 // A play of O's, its chance of winning the game, and the position's exact value for O.
 struct Play {
   int cell = 0;
-  int value = 0;        // in lines, from here on
-  double chance = 0.0;  // of winning
+  int value = 0;    // in lines, from here on
+  Odds chance = 0;  // of winning
 };
 
-// A chance of winning found, or only a bound above it where it was found to be too small to
-// matter.
+// A chance of winning found, or only a bound above it where it was found to be below what
+// mattered.
 struct Chance {
-  double chance = 0.0;
+  Odds chance = 0;
   bool exact = true;
 };
 
-inline constexpr double kChanceSlack = 1e-12;
-
-// A game at its end: 1 when O made more lines than X, else 0 (a draw or a loss).
-inline double oWins(const SearchPosition& position) {
+// A game at its end: won when O made more lines than X (a draw or a loss is not).
+inline Odds oWins(const SearchPosition& position) {
   return completedLines(position.marksOf(Side::O)) > completedLines(position.marksOf(Side::X))
-             ? 1.0
-             : 0.0;
+             ? kSure
+             : 0;
 }
 
 // X's replies by the classic rule, X to move: the cell it chooses, with the whole chance, or
@@ -102,46 +117,47 @@ class Solver {
 
   // The chance of winning from the position after O's play, X to move; where it falls below
   // `alpha`, only a bound above it (the draws after that one are not weighed).
-  Chance afterO(const SearchPosition& position, double alpha) {
+  Chance afterO(const SearchPosition& position, Odds alpha) {
     if (position.pliesLeft == 0) return {oWins(position), true};
-    double sum = 0.0;
-    double rest = 1.0;
+    Odds sum = 0;
+    Odds rest = kSure;
     const bool whole = forEachClassicReply(position, [&](int cell, int parts) {
-      const double part = static_cast<double>(parts) / kClassicChanceParts;
-      rest -= part;
-      // What this reply must bring for the play to reach alpha, if all the others win.
-      const Chance after = afterX(afterPlay(position, cell), (alpha - sum - rest) / part);
-      sum += part * after.chance;
-      return after.exact && sum + rest >= alpha - kChanceSlack;
+      rest -= kSure / kClassicChanceParts * parts;
+      // What this reply must bring for the play to reach alpha, if all the others win: the
+      // least whole number of kSure whose share of parts does.
+      const Odds need = alpha - sum - rest;
+      const Odds least = need <= 0 ? 0 : (need * kClassicChanceParts + parts - 1) / parts;
+      const Chance after = afterX(afterPlay(position, cell), least);
+      sum += after.chance / kClassicChanceParts * parts;
+      return after.exact && sum + rest >= alpha;
     });
     return whole ? Chance{sum, true} : Chance{sum + rest, false};
   }
 
   // O's best play in the position, O to move, among those that keep its exact value; only a
   // bound above its chance where that falls below `alpha`.
-  Chance best(const SearchPosition& position, double alpha) {
+  Chance best(const SearchPosition& position, Odds alpha) {
     Known& known = known_[keyOf(position)];
-    if (known.found.chance >= 0.0 &&
-        (known.found.exact || known.found.chance < alpha - kChanceSlack)) {
+    if (known.found.chance >= 0 && (known.found.exact || known.found.chance < alpha)) {
       return known.found;
     }
     ++positions_;
     if (stopped_ || (stop_ && stop_())) {
       stopped_ = true;
-      return {0.0, false};
+      return {0, false};
     }
-    if (known.found.chance < 0.0 && known.kept.empty()) settle(position, known);
-    double bestExact = -1.0;
-    double bound = -1.0;  // the most a play cut short may win
+    if (known.found.chance < 0 && known.kept.empty()) settle(position, known);
+    Odds bestExact = -1;
+    Odds bound = -1;  // the most a play cut short may win
     for (const int cell : known.kept) {
       const Chance chance = afterO(afterPlay(position, cell), std::max(alpha, bestExact));
       if (!chance.exact) {
         bound = std::max(bound, chance.chance);
-      } else if (chance.chance > bestExact + kChanceSlack) {
+      } else if (chance.chance > bestExact) {
         bestExact = chance.chance;
         known.cell = cell;
       }
-      if (bestExact >= 1.0 - kChanceSlack) break;
+      if (bestExact == kSure) break;
     }
     known.found = bound < bestExact ? Chance{bestExact, true} : Chance{bound, false};
     return known.found;
@@ -157,7 +173,7 @@ class Solver {
 
   // O's best play in the position (O to move), where it was found exactly.
   Play play(const SearchPosition& position) {
-    const Chance chance = best(position, -1.0);
+    const Chance chance = best(position, -1);
     const Known& known = known_[keyOf(position)];
     return {known.cell, known.value, chance.chance};
   }
@@ -209,7 +225,7 @@ class Solver {
   }
 
  private:
-  Chance afterX(const SearchPosition& position, double alpha) {
+  Chance afterX(const SearchPosition& position, Odds alpha) {
     return position.pliesLeft == 0 ? Chance{oWins(position), true} : best(position, alpha);
   }
 
@@ -218,7 +234,7 @@ class Solver {
   struct Known {
     int value = 0;
     std::vector<int> kept;
-    Chance found{-1.0, false};
+    Chance found{-1, false};
     int cell = 0;
   };
 
@@ -239,22 +255,22 @@ class Solver {
 // What the book's plays for O win against the classic X, followed through every reply and
 // draw: the chance of a win, O's positions met and those of them the book does not play.
 struct BookWalk {
-  double chance = 0.0;
+  Odds chance = 0;
   std::size_t positions = 0;
   std::size_t missing = 0;
 };
 
-inline double walkAfterO(const OpeningBook& book, const SearchPosition& position,
-                         std::map<std::uint64_t, double>& seen, BookWalk& walk);
+inline Odds walkAfterO(const OpeningBook& book, const SearchPosition& position,
+                       std::map<std::uint64_t, Odds>& seen, BookWalk& walk);
 
-inline double walkO(const OpeningBook& book, const SearchPosition& position,
-                    std::map<std::uint64_t, double>& seen, BookWalk& walk) {
+inline Odds walkO(const OpeningBook& book, const SearchPosition& position,
+                  std::map<std::uint64_t, Odds>& seen, BookWalk& walk) {
   if (const auto found = seen.find(Solver::keyOf(position)); found != seen.end()) {
     return found->second;
   }
   ++walk.positions;
   const std::optional<BookMove> move = book.find(position);
-  double chance = 0.0;
+  Odds chance = 0;
   if (!move || move->best.empty() || move->bound != BookBound::kExact) {
     ++walk.missing;
   } else {
@@ -264,14 +280,14 @@ inline double walkO(const OpeningBook& book, const SearchPosition& position,
   return chance;
 }
 
-inline double walkAfterO(const OpeningBook& book, const SearchPosition& position,
-                         std::map<std::uint64_t, double>& seen, BookWalk& walk) {
+inline Odds walkAfterO(const OpeningBook& book, const SearchPosition& position,
+                       std::map<std::uint64_t, Odds>& seen, BookWalk& walk) {
   if (position.pliesLeft == 0) return oWins(position);
-  double sum = 0.0;
+  Odds sum = 0;
   forEachClassicReply(position, [&](int cell, int parts) {
     const SearchPosition next = afterPlay(position, cell);
-    sum += static_cast<double>(parts) / kClassicChanceParts *
-           (next.pliesLeft > 0 ? walkO(book, next, seen, walk) : oWins(next));
+    sum += (next.pliesLeft > 0 ? walkO(book, next, seen, walk) : oWins(next)) /
+           kClassicChanceParts * parts;
     return true;
   });
   return sum;
@@ -280,7 +296,7 @@ inline double walkAfterO(const OpeningBook& book, const SearchPosition& position
 inline BookWalk walkBook(const OpeningBook& book, int plays) {
   SearchPosition empty;
   empty.pliesLeft = 2 * plays;
-  std::map<std::uint64_t, double> seen;
+  std::map<std::uint64_t, Odds> seen;
   BookWalk walk;
   walk.chance = walkO(book, afterPlay(empty, kCentreCell), seen, walk);
   return walk;
@@ -303,10 +319,10 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
   int value = 0;
   const std::vector<int> kept = Solver(tableBits).keptPlays(root, &value);
   std::vector<std::unique_ptr<Solver>> solvers(kept.size());
-  std::vector<Chance> chances(kept.size(), Chance{0.0, false});
+  std::vector<Chance> chances(kept.size(), Chance{0, false});
   std::atomic<std::size_t> next{0};
   std::mutex found;
-  double alpha = aim == Aim::kSureWin ? 1.0 : -1.0;  // under found
+  Odds alpha = aim == Aim::kSureWin ? kSure : -1;  // under found
   std::atomic<std::size_t> firstSure{kept.size()};
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
@@ -315,23 +331,24 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
         solvers[k] = std::make_unique<Solver>(tableBits);
         // Under kSureWin, the first play in order that wins every game is the one played.
         solvers[k]->stopWhen([&firstSure, k] { return firstSure < k; });
-        double from = 0.0;
+        Odds from = 0;
         {
           const std::lock_guard<std::mutex> lock(found);
           from = alpha;
         }
         chances[k] = solvers[k]->afterO(afterPlay(root, kept[k]), from);
         if (solvers[k]->stopped()) {
-          chances[k] = Chance{0.0, false};
+          chances[k] = Chance{0, false};
           continue;
         }
         std::fprintf(stderr, "  O's first play %2d: %s %.6f of the games, %llu positions\n",
-                     kept[k], chances[k].exact ? "wins" : "wins less than", chances[k].chance,
+                     kept[k], chances[k].exact ? "wins" : "wins less than",
+                     shareOf(chances[k].chance),
                      static_cast<unsigned long long>(solvers[k]->positions()));
         if (!chances[k].exact) continue;
         const std::lock_guard<std::mutex> lock(found);
         if (aim == Aim::kBestChance) alpha = std::max(alpha, chances[k].chance);
-        if (chances[k].chance >= 1.0 - kChanceSlack && k < firstSure) firstSure = k;
+        if (chances[k].chance == kSure && k < firstSure) firstSure = k;
       }
     });
   }
@@ -341,7 +358,7 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
   for (std::size_t k = 0; k < kept.size(); ++k) {
     strategy.positions += solvers[k]->positions();
     if (!chances[k].exact) continue;
-    if (!chosen || chances[k].chance > chances[*chosen].chance + kChanceSlack) chosen = k;
+    if (!chosen || chances[k].chance > chances[*chosen].chance) chosen = k;
   }
   if (!chosen) return strategy;  // no sure win
   strategy.first = Play{kept[*chosen], value, chances[*chosen].chance};

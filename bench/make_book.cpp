@@ -64,13 +64,17 @@ struct Options {
 }
 
 // A comma-separated list of limited plays a side.
-std::vector<int> playsOf(const std::string& list) {
+std::vector<int> playsOf(const std::string& list, bool strategy) {
   std::vector<int> plays;
   std::size_t at = 0;
   while (at <= list.size()) {
     const std::size_t comma = std::min(list.find(',', at), list.size());
     const int each = std::atoi(list.substr(at, comma - at).c_str());
     if (each < 1 || each > 13) usage("limited plays are 1 to 13 a side");
+    if (strategy && each > classic_strategy::kMostStrategyPlays) {
+      usage("a strategy against the classic X is solved for at most " +
+            std::to_string(classic_strategy::kMostStrategyPlays) + " plays a side");
+    }
     plays.push_back(each);
     at = comma + 1;
   }
@@ -91,9 +95,9 @@ Options parseOptions(int argc, char** argv) {
     } else if (arg == "--no-proof") {
       options.proofGiven = true;
     } else if (arg == "--limited") {
-      options.limited = playsOf(value());
+      options.limited = playsOf(value(), false);
     } else if (arg == "--against-classic") {
-      options.againstClassic = playsOf(value());
+      options.againstClassic = playsOf(value(), true);
     } else if (arg == "--threads") {
       options.threads = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--out") {
@@ -224,7 +228,7 @@ void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries)
                "limited plays of %d against the classic X: O's first play %d wins %.6f of the "
                "games%s, value %+d; %zu positions of the strategy, %zu bytes; %llu positions "
                "solved, %.1f s\n",
-               plays, strategy.first.cell, strategy.first.chance,
+               plays, strategy.first.cell, classic_strategy::shareOf(strategy.first.chance),
                sure ? " (sure)" : " (no sure win keeps the value)", strategy.first.value,
                strategy.entries.size(), bytes, static_cast<unsigned long long>(strategy.positions),
                seconds);
@@ -280,7 +284,7 @@ int verify(const Options& options) {
     std::printf(
         "limited plays of %d, O by the book against the classic X: wins %.6f of the games; %zu "
         "of O's positions met, %zu not in the book\n",
-        plays, walk.chance, walk.positions, walk.missing);
+        plays, classic_strategy::shareOf(walk.chance), walk.positions, walk.missing);
     faults += walk.missing == 0 ? 0 : 1;
   }
   return faults == 0 && !entries.empty() ? 0 : 1;
