@@ -312,7 +312,9 @@ struct Strategy {
 // (each with a solver of its own); the first of the best in the order of promise is played.
 // A play is cut short only below the best found so far (or, under kSureWin, below a sure win),
 // so one tied with the best never is, and the choice does not depend on the threads' timing.
-inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
+// Each first play's chance is printed to `progress` as it is found, where one is given.
+inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits,
+                             std::FILE* progress = nullptr) {
   SearchPosition empty;
   empty.pliesLeft = 2 * plays;
   const SearchPosition root = afterPlay(empty, kCentreCell);
@@ -341,10 +343,12 @@ inline Strategy solveLimited(int plays, Aim aim, int threads, int tableBits) {
           chances[k] = Chance{0, false};
           continue;
         }
-        std::fprintf(stderr, "  O's first play %2d: %s %.6f of the games, %llu positions\n",
-                     kept[k], chances[k].exact ? "wins" : "wins less than",
-                     shareOf(chances[k].chance),
-                     static_cast<unsigned long long>(solvers[k]->positions()));
+        if (progress != nullptr) {
+          std::fprintf(progress, "  O's first play %2d: %s %.6f of the games, %llu positions\n",
+                       kept[k], chances[k].exact ? "wins" : "wins less than",
+                       shareOf(chances[k].chance),
+                       static_cast<unsigned long long>(solvers[k]->positions()));
+        }
         if (!chances[k].exact) continue;
         const std::lock_guard<std::mutex> lock(found);
         if (aim == Aim::kBestChance) alpha = std::max(alpha, chances[k].chance);

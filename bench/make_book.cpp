@@ -215,10 +215,11 @@ void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries)
   using classic_strategy::Aim;
   const auto start = std::chrono::steady_clock::now();
   classic_strategy::Strategy strategy =
-      classic_strategy::solveLimited(plays, Aim::kSureWin, threads, kSolveTableBits);
+      classic_strategy::solveLimited(plays, Aim::kSureWin, threads, kSolveTableBits, stderr);
   const bool sure = strategy.first.cell != 0;
   if (!sure) {
-    strategy = classic_strategy::solveLimited(plays, Aim::kBestChance, threads, kSolveTableBits);
+    strategy =
+        classic_strategy::solveLimited(plays, Aim::kBestChance, threads, kSolveTableBits, stderr);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
