@@ -1,12 +1,19 @@
 // Makes the strong computer's book (engine/opening_book.h) from the proof of the top of fill the
 // cube, and solves the tops of the limited-plays variations it is asked for itself: the empty
-// cube and every first play up to symmetry, each with the plays that keep its value.
+// cube and every first play up to symmetry, each with the plays that keep its value. With
+// --against-classic it also solves, for those limited plays, O's strategy against the classic
+// computer playing X (bench/classic_strategy.h) and writes its positions, on the boards as they
+// stand, with their value and O's play; it prints the strategy's chance of a win, its size and
+// the time it took.
 //
-//   bench_make_book --proof FILE | --no-proof  [--limited 6,8] [--threads N] --out FILE
-//   bench_make_book --verify BOOK [--plies-at-most N] [--threads N]
+//   bench_make_book --proof FILE | --no-proof  [--limited 6,8] [--against-classic 6,7,8]
+//                   [--threads N] --out FILE
+//   bench_make_book --verify BOOK [--plies-at-most N] [--against-classic 6,7,8] [--threads N]
 //
 // --verify solves afresh every entry of the book with at most N plays left (11) and checks
-// its value, and that its first best play keeps it.
+// its value, and that its first best play keeps it; with --against-classic it also follows O's
+// plays from the book against the classic X through every reply and draw, and prints the share
+// of the games they win and the positions of O's the book lacks (a fault).
 //
 // The book is written with the console's line ends (a carriage return and a line feed), the
 // way the game reads it; the same arguments always make the same book.
@@ -14,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/classic_strategy.h"
 #include "engine/game_search.h"
 #include "engine/opening_book.h"
 
@@ -37,6 +46,7 @@ struct Options {
   std::string proof;  // empty with --no-proof
   bool proofGiven = false;
   std::vector<int> limited;
+  std::vector<int> againstClassic;  // limited plays solved for O against the classic X
   int threads = 1;
   std::string out;
   std::string verify;
@@ -46,9 +56,29 @@ struct Options {
 [[noreturn]] void usage(const std::string& fault) {
   std::fprintf(stderr,
                "bench_make_book: %s\nusage: bench_make_book --proof FILE | --no-proof "
-               "[--limited 6,8] [--threads N] --out FILE\n",
+               "[--limited 6,8] [--against-classic 6,7,8] [--threads N] --out FILE\n"
+               "       bench_make_book --verify BOOK [--plies-at-most N] "
+               "[--against-classic 6,7,8] [--threads N]\n",
                fault.c_str());
   std::exit(2);
+}
+
+// A comma-separated list of limited plays a side.
+std::vector<int> playsOf(const std::string& list, bool strategy) {
+  std::vector<int> plays;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const int each = std::atoi(list.substr(at, comma - at).c_str());
+    if (each < 1 || each > 13) usage("limited plays are 1 to 13 a side");
+    if (strategy && each > classic_strategy::kMostStrategyPlays) {
+      usage("a strategy against the classic X is solved for at most " +
+            std::to_string(classic_strategy::kMostStrategyPlays) + " plays a side");
+    }
+    plays.push_back(each);
+    at = comma + 1;
+  }
+  return plays;
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -65,15 +95,9 @@ Options parseOptions(int argc, char** argv) {
     } else if (arg == "--no-proof") {
       options.proofGiven = true;
     } else if (arg == "--limited") {
-      const std::string list = value();
-      std::size_t at = 0;
-      while (at <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', at), list.size());
-        const int plays = std::atoi(list.substr(at, comma - at).c_str());
-        if (plays < 1 || plays > 13) usage("limited plays are 1 to 13 a side");
-        options.limited.push_back(plays);
-        at = comma + 1;
-      }
+      options.limited = playsOf(value(), false);
+    } else if (arg == "--against-classic") {
+      options.againstClassic = playsOf(value(), true);
     } else if (arg == "--threads") {
       options.threads = std::max(1, std::atoi(value().c_str()));
     } else if (arg == "--out") {
@@ -185,6 +209,33 @@ void addSolvedEntries(Solver& solver, const SearchPosition& position, int depth,
   }
 }
 
+// O's strategy against the classic X in limited plays of `plays` a side: a sure win where
+// there is one, else the best chance of a win, among the plays that keep the value.
+void addClassicStrategy(int plays, int threads, std::vector<BookEntry>& entries) {
+  using classic_strategy::Aim;
+  const auto start = std::chrono::steady_clock::now();
+  classic_strategy::Strategy strategy =
+      classic_strategy::solveLimited(plays, Aim::kSureWin, threads, kSolveTableBits, stderr);
+  const bool sure = strategy.first.cell != 0;
+  if (!sure) {
+    strategy =
+        classic_strategy::solveLimited(plays, Aim::kBestChance, threads, kSolveTableBits, stderr);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::size_t bytes = 0;
+  for (const BookEntry& entry : strategy.entries) bytes += bookLine(entry).size() + 2;
+  std::fprintf(stderr,
+               "limited plays of %d against the classic X: O's first play %d wins %.6f of the "
+               "games%s, value %+d; %zu positions of the strategy, %zu bytes; %llu positions "
+               "solved, %.1f s\n",
+               plays, strategy.first.cell, classic_strategy::shareOf(strategy.first.chance),
+               sure ? " (sure)" : " (no sure win keeps the value)", strategy.first.value,
+               strategy.entries.size(), bytes, static_cast<unsigned long long>(strategy.positions),
+               seconds);
+  entries.insert(entries.end(), strategy.entries.begin(), strategy.entries.end());
+}
+
 // Each entry within reach solved afresh: its value, and the value its first best play keeps.
 int verify(const Options& options) {
   const std::vector<std::string> lines = linesOfFile(options.verify);
@@ -228,6 +279,15 @@ int verify(const Options& options) {
     faults += sound ? 0 : 1;
   }
   std::printf("%zu entries solved afresh, %d not as the book says\n", entries.size(), faults);
+  const OpeningBook book = *OpeningBook::fromLines(lines, nullptr);
+  for (const int plays : options.againstClassic) {
+    const classic_strategy::BookWalk walk = classic_strategy::walkBook(book, plays);
+    std::printf(
+        "limited plays of %d, O by the book against the classic X: wins %.6f of the games; %zu "
+        "of O's positions met, %zu not in the book\n",
+        plays, classic_strategy::shareOf(walk.chance), walk.positions, walk.missing);
+    faults += walk.missing == 0 ? 0 : 1;
+  }
   return faults == 0 && !entries.empty() ? 0 : 1;
 }
 
@@ -258,7 +318,13 @@ int run(const Options& options) {
     empty.pliesLeft = 2 * plays;
     addSolvedEntries(solver, empty, 2, entries);
   }
+  std::string againstClassic;
+  for (const int plays : options.againstClassic) {
+    againstClassic += " " + std::to_string(plays);
+    addClassicStrategy(plays, options.threads, entries);
+  }
   std::sort(entries.begin(), entries.end(), [](const BookEntry& a, const BookEntry& b) {
+    if (a.asItStands != b.asItStands) return b.asItStands;
     const int marksA = static_cast<int>(std::count(a.cells.begin(), a.cells.end(), '.'));
     const int marksB = static_cast<int>(std::count(b.cells.begin(), b.cells.end(), '.'));
     if (marksA != marksB) return marksA > marksB;
@@ -277,6 +343,11 @@ int run(const Options& options) {
   for (const int plays : options.limited) limited += " " + std::to_string(plays);
   lines.push_back("# Solved here, limited plays of" + (limited.empty() ? " none" : limited) +
                   ": the empty cube and every first play.");
+  if (!againstClassic.empty()) {
+    lines.push_back("# Solved here for O against the classic computer's X, limited plays of" +
+                    againstClassic + ": the");
+    lines.push_back("# positions of the strategy, on the boards as they stand ('@').");
+  }
   for (const BookEntry& entry : entries) lines.push_back(bookLine(entry));
   // The book as the game will read it must be a sound one.
   std::string fault;

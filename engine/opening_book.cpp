@@ -85,7 +85,8 @@ std::string canonicalCells(const SearchPosition& position) {
 }
 
 std::string bookLine(const BookEntry& entry) {
-  std::string line = keyOf(entry.cells, entry.side, entry.pliesLeft) + " ";
+  std::string line =
+      (entry.asItStands ? "@" : "") + keyOf(entry.cells, entry.side, entry.pliesLeft) + " ";
   line += boundText(entry.bound);
   line += std::to_string(entry.value) + " ";
   if (entry.best.empty()) return line + "-";
@@ -103,7 +104,8 @@ std::optional<BookEntry> parseBookLine(std::string_view line, std::string* fault
   const std::vector<std::string_view> words = wordsOf(line);
   if (words.size() != 5) return bad("an entry has five fields");
   BookEntry entry;
-  entry.cells = std::string(words[0]);
+  entry.asItStands = words[0].starts_with('@');
+  entry.cells = std::string(words[0].substr(entry.asItStands ? 1 : 0));
   if (entry.cells.size() != kCellCount ||
       entry.cells.find_first_not_of(kCellChars) != std::string::npos) {
     return bad("the cells are 27 of '.', 'X' and 'O'");
@@ -113,7 +115,8 @@ std::optional<BookEntry> parseBookLine(std::string_view line, std::string* fault
     if (entry.cells[cell - 1] == 'X') marks.x |= cellBit(cell);
     if (entry.cells[cell - 1] == 'O') marks.o |= cellBit(cell);
   }
-  if (cellsText(symmetricMarks(canonicalSymmetry(marks), marks)) != entry.cells) {
+  if (!entry.asItStands &&
+      cellsText(symmetricMarks(canonicalSymmetry(marks), marks)) != entry.cells) {
     return bad("the cells are not the board's canonical form");
   }
   if (words[1] != "X" && words[1] != "O") return bad("the side is X or O");
@@ -170,7 +173,8 @@ std::optional<OpeningBook> OpeningBook::fromLines(const std::vector<std::string>
       return std::nullopt;
     }
     std::string key = keyOf(entry->cells, entry->side, entry->pliesLeft);
-    if (!book.entries_.emplace(std::move(key), std::move(*entry)).second) {
+    auto& entries = entry->asItStands ? book.asItStands_ : book.entries_;
+    if (!entries.emplace(std::move(key), std::move(*entry)).second) {
       if (fault != nullptr) *fault = where + "the position is in the book twice";
       return std::nullopt;
     }
@@ -180,6 +184,11 @@ std::optional<OpeningBook> OpeningBook::fromLines(const std::vector<std::string>
 
 std::optional<BookMove> OpeningBook::find(const SearchPosition& position) const {
   const MarkBits marks = marksOf(position);
+  if (const auto stands =
+          asItStands_.find(keyOf(cellsText(marks), position.sideToMove, position.pliesLeft));
+      stands != asItStands_.end()) {
+    return BookMove{stands->second.value, stands->second.bound, stands->second.best};
+  }
   const int symmetry = canonicalSymmetry(marks);
   const auto found = entries_.find(
       keyOf(cellsText(symmetricMarks(symmetry, marks)), position.sideToMove, position.pliesLeft));

@@ -13,6 +13,13 @@
 //   best        the cells of the canonical board proven to keep the value, comma-separated,
 //               or "-" for none
 //
+// An entry whose cells begin with '@' is kept on the board as it stands, not its canonical
+// form: it is found only on that very board, before any canonical entry, and its plays are
+// that board's own cells. These are the plays chosen against the classic computer, whose rule
+// reads the cells' numbers (the lowest among equals, the draw's upward scan), so that two
+// images of one board may want different plays. Their value is exact, and every play they
+// name keeps it, as in any other entry.
+//
 // A book that has one bad line is no book at all: the computer then searches as it always did.
 
 #include <cstddef>
@@ -35,7 +42,8 @@ struct BookEntry {
   int pliesLeft = 0;
   int value = 0;  // in lines
   BookBound bound = BookBound::kExact;
-  std::vector<int> best;  // cells of the canonical board, ascending
+  std::vector<int> best;    // cells of the canonical board, ascending
+  bool asItStands = false;  // the board as it stands, not its canonical form ('@')
   friend bool operator==(const BookEntry&, const BookEntry&) = default;
 };
 
@@ -64,11 +72,13 @@ class OpeningBook {
                                               std::string* fault);
 
   std::optional<BookMove> find(const SearchPosition& position) const;
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return entries_.size() + asItStands_.size(); }
 
  private:
-  // By the cells, the side and the plays left, as the line begins.
+  // By the cells, the side and the plays left, as the line begins; the boards as they stand
+  // apart.
   std::map<std::string, BookEntry, std::less<>> entries_;
+  std::map<std::string, BookEntry, std::less<>> asItStands_;
 };
 
 }  // namespace terno

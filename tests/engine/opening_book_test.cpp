@@ -26,7 +26,8 @@ Board boardOf(const std::vector<int>& xs, const std::vector<int>& os) {
 
 TEST(OpeningBook, ALineReadsBackAsWritten) {
   for (const std::string& line : {kCornerCells + " O 11 =0 2,14", kCornerCells + " O 11 >=-1 -",
-                                  std::string("........................... X 12 <=3 1,27")}) {
+                                  std::string("........................... X 12 <=3 1,27"),
+                                  std::string("@..X..........X............. O 10 =1 5")}) {
     std::string fault;
     const std::optional<BookEntry> entry = parseBookLine(line, &fault);
     ASSERT_TRUE(entry) << line << ": " << fault;
@@ -52,6 +53,7 @@ TEST(OpeningBook, OneBadLineMakesNoBook) {
       {kCornerCells + " O 11 =0 2,x", "1 to 27"},
       {kCornerCells + " O 11 =0 2,2", "twice"},
       {good, "in the book twice"},
+      {"@" + kCornerCells + " O 11 =0 1", "empty one"},
   };
   for (const auto& c : cases) {
     std::string fault;
@@ -82,6 +84,33 @@ TEST(OpeningBook, ThePlaysAreTurnedOntoTheBoardInPlay) {
   EXPECT_FALSE(book->find(positionOfBoard(boardOf({1}, {}), Side::X, 11)));
   EXPECT_FALSE(book->find(positionOfBoard(boardOf({1}, {}), Side::O, 26)));
   EXPECT_FALSE(book->find(positionOfBoard(boardOf({2}, {}), Side::O, 11)));
+}
+
+TEST(OpeningBook, ABoardAsItStandsIsFoundOnlyAsItStands) {
+  // Cell 3 is a corner like cell 1, but the classic rule tells them apart: an entry on the
+  // board as it stands is not found on its images, and goes before the canonical entry.
+  const std::optional<OpeningBook> book = OpeningBook::fromLines(
+      {kCornerCells + " O 11 =0 2", "@..X........................ O 11 =0 27",
+       "@" + kCornerCells + " O 11 =0 27", "@" + kCornerCells + " O 9 =0 26"},
+      nullptr);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->size(), 4U);
+  const struct {
+    int corner;
+    int plies;
+    int wanted;
+  } cases[] = {{3, 11, 27}, {1, 11, 27}, {1, 9, 26}};
+  for (const auto& c : cases) {
+    const std::optional<BookMove> move =
+        book->find(positionOfBoard(boardOf({c.corner}, {}), Side::O, c.plies));
+    ASSERT_TRUE(move) << c.corner;
+    EXPECT_EQ(move->best, std::vector<int>{c.wanted}) << c.corner;
+  }
+  // The other corners have only the canonical entry, turned onto their boards.
+  const std::optional<BookMove> seven = book->find(positionOfBoard(boardOf({7}, {}), Side::O, 11));
+  ASSERT_TRUE(seven);
+  EXPECT_NE(seven->best, std::vector<int>{27});
+  EXPECT_FALSE(book->find(positionOfBoard(boardOf({3}, {}), Side::O, 9)));
 }
 
 TEST(StrongComputer, PlaysTheBooksPositionsFromIt) {

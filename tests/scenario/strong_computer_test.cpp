@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "core/computer_opponent.h"
 #include "core/strong_opponent.h"
+#include "engine/classic_model.h"
 #include "engine/strong_choice.h"
+#include "platform/headless/headless_host.h"
 #include "support/gameplay_session.h"
 #include "support/walked_cells.h"
 
@@ -185,6 +188,50 @@ TEST_P(HintKey, WalksToTheStrongCellForTheSideToMoveOnlyWithTheOption) {
 INSTANTIATE_TEST_SUITE_P(
     Options, HintKey, testing::Values(HintCase{"WithHints", true}, HintCase{"WithoutHints", false}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
+
+// Against the classic computer playing X in limited plays, the strong O plays every move from
+// the shipped book, which holds its strategy against the classic rule on the boards as they
+// stand: it loses no game, and where a win is sure (limited plays of 7) wins every one.
+TEST(StrongComputerGame, AgainstTheClassicXInLimitedPlaysItPlaysFromTheShippedBook) {
+  HeadlessHost host;
+  Console console(host, {TERNO_HELP_DATA});
+  const std::shared_ptr<const OpeningBook> book = readOpeningBook(console);
+  ASSERT_TRUE(book);
+  const struct {
+    int plays;
+    bool allWon;
+  } cases[] = {{6, false}, {7, true}, {8, false}};
+  for (const auto& c : cases) {
+    StrongComputer strong(book);
+    int won = 0;
+    constexpr int kGames = 12;
+    for (int game = 0; game < kGames; ++game) {
+      console.seedRandom(100 * c.plays + game);
+      Board cells{};
+      cells.fill(kEmpty);
+      std::array<int, 2> lines{};
+      for (int ply = 0; ply < 2 * c.plays; ++ply) {
+        const Side side = ply % 2 == 0 ? Side::X : Side::O;
+        int cell = 0;
+        if (side == Side::X) {
+          cell = classicCell(cells, side, [&console] { return console.randomUnit(); });
+        } else {
+          const StrongChoice choice = strong.choose(cells, side, 2 * c.plays - ply);
+          EXPECT_EQ(choice.source, StrongSource::kBook)
+              << "limited " << c.plays << ", game " << game << ", play " << ply + 1;
+          cell = choice.cell;
+        }
+        ASSERT_EQ(cells[cell], kEmpty);
+        lines[sideIndex(side)] += linesCompletedBy(marksOfBoard(cells)[sideIndex(side)], cell);
+        cells[cell] = side == Side::X ? kMarkX : kMarkO;
+      }
+      EXPECT_GE(lines[sideIndex(Side::O)], lines[sideIndex(Side::X)])
+          << "limited " << c.plays << ", game " << game;
+      won += lines[sideIndex(Side::O)] > lines[sideIndex(Side::X)] ? 1 : 0;
+    }
+    if (c.allWon) EXPECT_EQ(won, kGames) << "limited " << c.plays;
+  }
+}
 
 }  // namespace
 }  // namespace terno
