@@ -229,7 +229,9 @@ TEST(StrongComputerGame, AgainstTheClassicXInLimitedPlaysItPlaysFromTheShippedBo
           << "limited " << c.plays << ", game " << game;
       won += lines[sideIndex(Side::O)] > lines[sideIndex(Side::X)] ? 1 : 0;
     }
-    if (c.allWon) EXPECT_EQ(won, kGames) << "limited " << c.plays;
+    if (c.allWon) {
+      EXPECT_EQ(won, kGames) << "limited " << c.plays;
+    }
   }
 }
 
