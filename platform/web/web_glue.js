@@ -79,10 +79,24 @@ mergeInto(LibraryManager.library, {
     if (typeof Worker !== 'function' || !overlay.transferControlToOffscreen) return null;
     // The worker's side: each message gives the looks from now on, and no turns shows nothing.
     function draw() {
+      // A timer may fire a little before its turn as the worker's clock reckons it: a turn
+      // this close is taken as come.
+      var EARLY_MS = 4;
       var surface = null;
       var context = null;
       var other = null;
+      var shown = false;  // whether the other look is on the overlay
       var timer = 0;
+      function put(showOther) {
+        // Only a change of look is drawn: each drawing is a picture for the compositor.
+        if (showOther === shown) return;
+        shown = showOther;
+        if (showOther) {
+          context.putImageData(other, 0, 0);
+        } else {
+          context.clearRect(0, 0, surface.width, surface.height);
+        }
+      }
       self.onmessage = function (event) {
         var blink = event.data;
         if (blink.surface) {
@@ -92,6 +106,8 @@ mergeInto(LibraryManager.library, {
         }
         clearTimeout(timer);
         if (blink.width) {
+          // New pixels: the overlay is drawn afresh.
+          put(false);
           if (surface.width !== blink.width) surface.width = blink.width;
           if (surface.height !== blink.height) surface.height = blink.height;
           other = new ImageData(blink.pixels, blink.width, blink.height);
@@ -100,12 +116,8 @@ mergeInto(LibraryManager.library, {
         var next = 0;
         function show() {
           var now = performance.timeOrigin + performance.now();
-          while (next < turns.length && turns[next] <= now) next += 1;
-          if (blink.width && (next % 2 === 1) !== blink.otherFirst) {
-            context.putImageData(other, 0, 0);
-          } else {
-            context.clearRect(0, 0, surface.width, surface.height);
-          }
+          while (next < turns.length && turns[next] <= now + EARLY_MS) next += 1;
+          put(Boolean(blink.width) && (next % 2 === 1) !== blink.otherFirst);
           if (next < turns.length) timer = setTimeout(show, turns[next] - now);
         }
         show();

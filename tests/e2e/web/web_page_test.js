@@ -20,7 +20,9 @@
 // sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
 // the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
 // window; the live region's words through a move and a line, read from Chromium's accessibility
-// tree, and the steady cursor. The page's console must show no error. The figures of the page's
+// tree, and the steady cursor; the cursor's blink over the canvas seen in a screenshot in both
+// its looks, and the canvas blinking by itself where no worker can draw it. The page's console
+// must show no error. The figures of the page's
 // goals (its weight, the time to its first screen, the canvas draws, the renderer's CPU and
 // wake-ups while a move waits, the phone's canvas, the memory, Lighthouse's scores) are
 // printed, never asserted as timings.
@@ -311,6 +313,31 @@ async function rendererUse(browser) {
   return use;
 }
 
+// The same for the processes `ids`, from the system's own counts alone (CPU time in seconds,
+// summed over the process's threads, and the main thread's wake-ups), or null where this
+// machine's process table does not show them. After Chromium is asked for its processes'
+// figures each renderer draws its page afresh (a trace shows it): no look for a span asks it.
+function processUse(ids) {
+  if (!fs.existsSync('/proc/self/schedstat')) return null;
+  const use = new Map();
+  const threads = threadUse(ids);
+  for (const id of ids) {
+    let wakes = 0;
+    try {
+      const status = fs.readFileSync(`/proc/${id}/status`, 'utf8');
+      wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
+    } catch (error) {
+      continue;  // a renderer that has ended meanwhile: it used nothing more
+    }
+    let ns = 0;
+    for (const [key, used] of threads) {
+      if (key.startsWith(`${id}/`)) ns += used.ns;
+    }
+    use.set(id, {cpu: ns / 1e9, wakes});
+  }
+  return use;
+}
+
 // What the renderers of `ids` used between two looks: CPU in per cent of one core, wake-ups a
 // second.
 function usedBetween(before, after, ids, seconds) {
@@ -481,34 +508,45 @@ async function idleFigures(page, seconds, windows, blinkPauses = null) {
   }
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
+  // The test's own garbage (the canvas's pixels it has read, megabytes a look) is collected
+  // first, or the script engine's idle-time collection of it would count as the game's.
+  const session = await page.createCDPSession();
+  await session.send('HeapProfiler.collectGarbage');
+  await session.detach();
+  await sleep(1000);
+  // The page's own figures are asked for before the first span and after the last only: each
+  // asking is work of the page's.
+  const [drawsBefore, busyBefore] = [await draws(), await busy()];
+  const settle = 2;
+  await sleep(settle * 1000);
+  const ids = pages.flatMap(([, pageIds]) => pageIds);
+  const look = async () => processUse(ids) || rendererUse(browser);
   const spans = [];
   const threadsBefore = [];
   const threadsAfter = [];
   for (let span = 0; span < windows; span += 1) {
-    // The renderers' use is taken inside the page's own figures, whose asking wakes the page.
-    const [drawsBefore, busyBefore] = [await draws(), await busy()];
-    const before = await rendererUse(browser);
+    const before = await look();
     threadsBefore.push(threadUse(gameRenderers));
     await sleep(seconds * 1000);
     threadsAfter.push(threadUse(gameRenderers));
-    const after = await rendererUse(browser);
-    const [drawsAfter, busyAfter] = [await draws(), await busy()];
-    spans.push({draws: (drawsAfter - drawsBefore) / seconds,
-                busy: ((busyAfter - busyBefore) * 100) / seconds,
-                used: pages.map(([, ids]) => usedBetween(before, after, ids, seconds))});
+    const after = await look();
+    spans.push(pages.map(([, pageIds]) => usedBetween(before, after, pageIds, seconds)));
   }
+  const [drawsAfter, busyAfter] = [await draws(), await busy()];
   const threads = threadsBetween(threadsBefore, threadsAfter, seconds * windows);
+  // The spans and the pause between the first asking and the first span.
+  const elapsed = seconds * windows + settle;
   const shown = await page.evaluate(() => document.visibilityState);
   for (const context of contexts) await context.close();
   if (shown !== 'visible') throw new Error(`the game's page was ${shown} beside the blank page`);
   const mean = (figure) => spans.reduce((sum, span) => sum + figure(span), 0) / spans.length;
   const each = (figure, digits) => spans.map((span) => figure(span).toFixed(digits)).join(' ');
   const lines = [
-    `${mean((span) => span.draws).toFixed(1)} canvas draws a second (goal about 5 at most), ` +
-    `the page busy ${mean((span) => span.busy).toFixed(1)} % of the time`];
+    `${((drawsAfter - drawsBefore) / elapsed).toFixed(1)} canvas draws a second (goal about 5 ` +
+    `at most), the page busy ${(((busyAfter - busyBefore) * 100) / elapsed).toFixed(1)} % of the time`];
   pages.forEach(([name], at) => {
-    const cpu = (span) => span.used[at].cpu;
-    const wakes = (span) => span.used[at].wakes;
+    const cpu = (span) => span[at].cpu;
+    const wakes = (span) => span[at].wakes;
     lines.push(`${name} ${mean(cpu).toFixed(2)} % CPU (${each(cpu, 2)}) and ` +
                `${mean(wakes).toFixed(1)} wake-ups a second (${each(wakes, 1)})` +
                (at === 0 ? ' (goal 0.3 %, 10)' : ''));
@@ -1347,6 +1385,40 @@ async function screenReader(browser, address) {
   await page.close();
 }
 
+// Where no worker can draw a canvas (an older browser), the game draws its blink on the canvas
+// by the clock: no overlay is shown, and the cursor's cell goes on and off in the canvas's own
+// pixels.
+async function blinkWithoutWorker(browser, address) {
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  });
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+  // The cursor blinking, whatever an earlier part left stored.
+  await page.goto(`${address}?edition=text&steady=0`);
+  await waitFor('the variations menu', 10000, () => matchesVariations()(page));
+  await page.keyboard.press('Enter');
+  await waitFor('the board', 10000, async () => {
+    if (/TOES/.test(await page.evaluate(() => Module.ternoPage.screenText))) return true;
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    return 'no board yet';
+  });
+  await sleep(500);
+  // The cursor stands beside the centre cell.
+  const looks = new Set();
+  for (let i = 0; i < 20 && looks.size < 2; i += 1) {
+    looks.add(inked(cellPattern(await readFrame(page, 350), 12, 54)));
+    await sleep(130);
+  }
+  if (looks.size < 2) throw new Error(`without a worker the cursor is always ${[...looks]}`);
+  if (!(await page.evaluate(() => document.getElementById('blink').hidden))) {
+    throw new Error('a blink over the canvas without a worker to draw it');
+  }
+  pass('without a worker to draw the blink, the canvas itself blinks the cursor');
+  await page.close();
+}
+
 async function main() {
   const chromium = findChromium();
   if (!chromium) skip('no chromium (set TERNO_CHROMIUM to a Chromium or Chrome)');
@@ -1378,7 +1450,7 @@ async function main() {
       await page.close();
     }
     const parts = {phoneLayout, touchAlone, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
-                   boundedMemory, screenReader, lighthouseScores};
+                   boundedMemory, screenReader, blinkWithoutWorker, lighthouseScores};
     for (const [name, part] of Object.entries(parts)) {
       if (!only || only === name) await part(browser, address);
     }
