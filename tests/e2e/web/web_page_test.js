@@ -508,12 +508,6 @@ async function idleFigures(page, seconds, windows, blinkPauses = null) {
   }
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
-  // The test's own garbage (the canvas's pixels it has read, megabytes a look) is collected
-  // first, or the script engine's idle-time collection of it would count as the game's.
-  const session = await page.createCDPSession();
-  await session.send('HeapProfiler.collectGarbage');
-  await session.detach();
-  await sleep(1000);
   // The page's own figures are asked for before the first span and after the last only: each
   // asking is work of the page's.
   const [drawsBefore, busyBefore] = [await draws(), await busy()];
