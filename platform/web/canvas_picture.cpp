@@ -46,8 +46,8 @@ constexpr std::uint32_t kBar = 0xFF000000u;
 
 // A look differing from the canvas's in more than this share of the frame is no blink.
 constexpr int kMostBlinkShare = 8;
-// Turns closer than this are drawn in their time: a browser shows an animated picture's
-// shortest frames longer than they ask.
+// Turns closer than this are drawn in their time: the overlay's pictures reach the screen by
+// a timer and the compositor's next frame, each a few milliseconds late.
 constexpr HostTime kShortestTurn = std::chrono::milliseconds(40);
 
 }  // namespace

@@ -15,8 +15,8 @@
 // Not even that while the game blinks its own cursor ahead of the clock: each change that turns
 // the picture between what the canvas shows and one other look differing in a small rectangle
 // is kept as a turn (takeTurn) instead of being drawn, and the page shows the other look over
-// the canvas at the turns' times by an animation of its own, which the browser's compositor
-// plays without waking the page. The turns are given up, and the display drawn as it stands,
+// the canvas at the turns' times by a small canvas of its own, drawn by a worker, without waking
+// the page. The turns are given up, and the display drawn as it stands,
 // at the first change that is no such turn, at a new size, or once the last turn has passed.
 // Pure, for the web host and its native tests.
 

@@ -19,186 +19,120 @@ mergeInto(LibraryManager.library, {
   // of the canvas's rectangle (x, y, width, height; its pixels as terno_web_draw takes them) is
   // shown from the first of the `count` turns (milliseconds from now, kept as doubles at
   // `turns`) to the next, from the third to the fourth and so on, or from now to the first turn
-  // and so on when otherNow is set. An animated picture of its own (an APNG) laid over the
-  // canvas, which the browser's compositor plays, wakes the page's thread no more than a
-  // picture that stands still; an animation of the overlay's style would have the compositor
-  // redraw it at every frame. A width of 0: no blink over the canvas.
-  terno_web_blink__deps: ['$ternoAnimatedPicture', '$ternoZlib'],
+  // and so on when otherNow is set. A small canvas laid over the canvas is drawn by a worker of
+  // its own, woken by its timer at each turn: its pictures go to the browser's compositor
+  // straight from the worker, so neither the page's thread nor the page's own compositing wakes
+  // for them. (An animated picture played by the compositor, an animated SVG, a stepped CSS
+  // animation and a timer of the page's were each measured dearer.) A width of 0: no blink over
+  // the canvas.
+  terno_web_blink__deps: ['$ternoBlinkWorker'],
   terno_web_blink: function (pixels, x, y, width, height, otherNow, turns, count) {
     var overlay = document.getElementById('blink');
     var canvas = Module['canvas'];
-    if (!overlay) return;
+    var worker = ternoBlinkWorker(overlay);
+    if (!worker) return;
     var asked = performance.now();
     var blink = overlay.ternoBlink = {asked: asked};
     if (width === 0) {
       overlay.hidden = true;
-      overlay.removeAttribute('src');
+      worker.postMessage({turns: []});
       return;
     }
-    // The picture's rows as a PNG has them, each after its filter byte: the other look, and
-    // nothing at all.
-    var rowBytes = width * 4 + 1;
-    var other = new Uint8Array(rowBytes * height);
-    for (var row = 0; row < height; row += 1) {
-      other.set(HEAPU8.subarray(pixels + row * width * 4, pixels + (row + 1) * width * 4),
-                row * rowBytes + 1);
-    }
-    var times = Array.prototype.slice.call(HEAPF64.subarray(turns >> 3, (turns >> 3) + count));
     blink.x = x;
     blink.y = y;
     blink.width = width;
     blink.height = height;
     blink.pixels = new Uint8ClampedArray(HEAPU8.subarray(pixels, pixels + width * height * 4));
     blink.otherFirst = otherNow !== 0;
-    blink.turns = times.map(function (time) {
-      return asked + time;
+    blink.turns = Array.prototype.map.call(
+        HEAPF64.subarray(turns >> 3, (turns >> 3) + count), function (time) {
+          return asked + time;
+        });
+    // The worker's clock counts from its own start: the turns go to it as times of day.
+    var origin = performance.timeOrigin;
+    worker.postMessage({
+      width: width, height: height, pixels: blink.pixels, otherFirst: blink.otherFirst,
+      turns: blink.turns.map(function (turn) {
+        return origin + turn;
+      }),
     });
-    var cache = overlay.ternoPacked;
-    var packed;
-    if (cache && cache.width === width && cache.height === height &&
-        cache.other.length === other.length && cache.other.every(function (byte, i) {
-          return byte === other[i];
-        })) {
-      packed = Promise.resolve(cache);
-    } else {
-      packed = Promise.all([ternoZlib(other), ternoZlib(new Uint8Array(rowBytes * height))])
-          .then(function (both) {
-            return overlay.ternoPacked = {width: width, height: height, other: other,
-                                          packedOther: both[0], packedNothing: both[1]};
-          });
-    }
-    packed.then(function (packed) {
-      if (overlay.ternoBlink !== blink) return;  // a later blink, or none, came meanwhile
-      // The looks from now on: a turn due within the shortest span a picture shows a frame for
-      // is taken now.
-      var now = performance.now();
-      var looks = [];
-      var look = blink.otherFirst;
-      var since = now;
-      blink.turns.forEach(function (turn) {
-        if (turn - now < 20) {
-          look = !look;
+    var scale = canvas.clientWidth / canvas.width;
+    overlay.style.left = canvas.offsetLeft + x * scale + 'px';
+    overlay.style.top = canvas.offsetTop + y * scale + 'px';
+    overlay.style.width = width * scale + 'px';
+    overlay.style.height = height * scale + 'px';
+    overlay.hidden = false;
+  },
+
+  // Whether the page can lay the blink over the canvas; where it cannot, the game draws its
+  // blink on the canvas by the clock.
+  terno_web_blink_over_canvas__deps: ['$ternoBlinkWorker'],
+  terno_web_blink_over_canvas: function () {
+    return ternoBlinkWorker(document.getElementById('blink')) ? 1 : 0;
+  },
+
+  // The worker that draws the overlay (made at the first ask, its canvas handed to it), or null
+  // where the browser has no canvas a worker can draw.
+  $ternoBlinkWorker: function (overlay) {
+    if (overlay.ternoWorker !== undefined) return overlay.ternoWorker;
+    overlay.ternoWorker = null;
+    if (typeof Worker !== 'function' || !overlay.transferControlToOffscreen) return null;
+    // The worker's side: each message gives the looks from now on, and no turns shows nothing.
+    function draw() {
+      // A timer may fire a little before its turn as the worker's clock reckons it: a turn
+      // this close is taken as come.
+      var EARLY_MS = 4;
+      var surface = null;
+      var context = null;
+      var other = null;
+      var shown = false;  // whether the other look is on the overlay
+      var timer = 0;
+      function put(showOther) {
+        // Only a change of look is drawn: each drawing is a picture for the compositor.
+        if (showOther === shown) return;
+        shown = showOther;
+        if (showOther) {
+          context.putImageData(other, 0, 0);
+        } else {
+          context.clearRect(0, 0, surface.width, surface.height);
+        }
+      }
+      self.onmessage = function (event) {
+        var blink = event.data;
+        if (blink.surface) {
+          surface = blink.surface;
+          context = surface.getContext('2d');
           return;
         }
-        looks.push({other: look, milliseconds: Math.min(65535, Math.round(turn - since))});
-        since = turn;
-        look = !look;
-      });
-      looks.push({other: look, milliseconds: 1000});
-      var picture = ternoAnimatedPicture(width, height, looks, packed.packedOther,
-                                        packed.packedNothing);
-      var old = overlay.src;
-      overlay.src = URL.createObjectURL(new Blob([picture], {type: 'image/png'}));
-      if (old && old.indexOf('blob:') === 0) URL.revokeObjectURL(old);
-      blink.started = now;
-      var scale = canvas.clientWidth / canvas.width;
-      overlay.style.left = canvas.offsetLeft + x * scale + 'px';
-      overlay.style.top = canvas.offsetTop + y * scale + 'px';
-      overlay.style.width = width * scale + 'px';
-      overlay.style.height = height * scale + 'px';
-      overlay.hidden = false;
-    });
-  },
-
-  // Bytes as a zlib stream: packed by the browser's own compressor, or stored unpacked where
-  // there is none.
-  $ternoZlib__deps: ['$ternoStoredZlib'],
-  $ternoZlib: function (bytes) {
-    if (typeof CompressionStream !== 'function') return Promise.resolve(ternoStoredZlib(bytes));
-    var stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
-    return new Response(stream).arrayBuffer().then(function (buffer) {
-      return new Uint8Array(buffer);
-    }, function () {
-      return ternoStoredZlib(bytes);
-    });
-  },
-
-  // Bytes as a zlib stream of stored (unpacked) blocks.
-  $ternoStoredZlib: function (bytes) {
-    var BLOCK = 65535;
-    var blocks = Math.max(1, Math.ceil(bytes.length / BLOCK));
-    var out = new Uint8Array(2 + blocks * 5 + bytes.length + 4);
-    out[0] = 0x78;
-    out[1] = 0x01;
-    var at = 2;
-    for (var block = 0; block < blocks; block += 1) {
-      var part = bytes.subarray(block * BLOCK, Math.min(bytes.length, (block + 1) * BLOCK));
-      out[at] = block === blocks - 1 ? 1 : 0;
-      out[at + 1] = part.length & 255;
-      out[at + 2] = part.length >> 8;
-      out[at + 3] = ~part.length & 255;
-      out[at + 4] = (~part.length >> 8) & 255;
-      out.set(part, at + 5);
-      at += 5 + part.length;
+        clearTimeout(timer);
+        if (blink.width) {
+          // New pixels: the overlay is drawn afresh.
+          put(false);
+          if (surface.width !== blink.width) surface.width = blink.width;
+          if (surface.height !== blink.height) surface.height = blink.height;
+          other = new ImageData(blink.pixels, blink.width, blink.height);
+        }
+        var turns = blink.turns;
+        var next = 0;
+        function show() {
+          var now = performance.timeOrigin + performance.now();
+          while (next < turns.length && turns[next] <= now + EARLY_MS) next += 1;
+          put(Boolean(blink.width) && (next % 2 === 1) !== blink.otherFirst);
+          if (next < turns.length) timer = setTimeout(show, turns[next] - now);
+        }
+        show();
+      };
     }
-    var a = 1;
-    var b = 0;
-    for (var i = 0; i < bytes.length; i += 1) {
-      a = (a + bytes[i]) % 65521;
-      b = (b + a) % 65521;
+    var source = '(' + draw.toString() + ')();';
+    try {
+      var surface = overlay.transferControlToOffscreen();
+      var worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+      worker.postMessage({surface: surface}, [surface]);
+      overlay.ternoWorker = worker;
+    } catch (error) {
+      // no worker to be had (a page's policy): the game draws its blink itself
     }
-    out.set([(b >> 8) & 255, b & 255, (a >> 8) & 255, a & 255], at);
-    return out;
-  },
-
-  // An animated PNG of `width` x `height` pixels that shows `looks` in turn, each for its
-  // milliseconds, once: the other look (its rows packed in packedOther) or nothing (a see-through
-  // picture, packed in packedNothing), the last look staying. The other look is taken away
-  // (the picture's area cleared) when its time is over; nothing after it needs no pixels but
-  // one.
-  $ternoAnimatedPicture__deps: ['$ternoStoredZlib'],
-  $ternoAnimatedPicture: function (width, height, looks, packedOther, packedNothing) {
-    var crcTable = [];
-    for (var n = 0; n < 256; n += 1) {
-      var c = n;
-      for (var k = 0; k < 8; k += 1) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-      crcTable[n] = c >>> 0;
-    }
-    var parts = [new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])];
-    function word(value) {
-      return [(value >>> 24) & 255, (value >>> 16) & 255, (value >>> 8) & 255, value & 255];
-    }
-    function chunk(type, fields, data) {
-      var body = new Uint8Array(4 + fields.length + (data ? data.length : 0));
-      for (var i = 0; i < 4; i += 1) body[i] = type.charCodeAt(i);
-      body.set(fields, 4);
-      if (data) body.set(data, 4 + fields.length);
-      var crc = 0xFFFFFFFF;
-      for (var j = 0; j < body.length; j += 1) crc = crcTable[(crc ^ body[j]) & 255] ^ (crc >>> 8);
-      parts.push(new Uint8Array(word(body.length - 4)), body,
-                 new Uint8Array(word((crc ^ 0xFFFFFFFF) >>> 0)));
-    }
-    // One see-through pixel, its row's filter byte first.
-    var onePixel = ternoStoredZlib(new Uint8Array(5));
-    chunk('IHDR', word(width).concat(word(height), [8, 6, 0, 0, 0]));
-    chunk('acTL', word(looks.length).concat(word(1)));
-    var sequence = 0;
-    looks.forEach(function (look, i) {
-      var whole = i === 0 || look.other;
-      var last = i === looks.length - 1;
-      // dispose: 0 leaves the look, 1 clears the area; blend: 0 puts the pixels, 1 lays them over.
-      chunk('fcTL', word(sequence++).concat(
-          word(whole ? width : 1), word(whole ? height : 1), word(0), word(0),
-          [(look.milliseconds >> 8) & 255, look.milliseconds & 255, 1000 >> 8, 1000 & 255],
-          [look.other && !last ? 1 : 0, whole ? 0 : 1]));
-      var data = look.other ? packedOther : (i === 0 ? packedNothing : onePixel);
-      if (i === 0) {
-        chunk('IDAT', [], data);
-      } else {
-        chunk('fdAT', word(sequence++), data);
-      }
-    });
-    chunk('IEND', []);
-    var size = parts.reduce(function (sum, part) {
-      return sum + part.length;
-    }, 0);
-    var picture = new Uint8Array(size);
-    var at = 0;
-    parts.forEach(function (part) {
-      picture.set(part, at);
-      at += part.length;
-    });
-    return picture;
+    return overlay.ternoWorker;
   },
 
   // 0 for the text edition, 1 for the graphics edition.

@@ -26,6 +26,7 @@ void terno_web_screen_text(const char* text);
 int terno_web_wait(int milliseconds);
 void terno_web_blink(const void* pixels, int x, int y, int width, int height, int otherNow,
                      const double* turns, int count);
+int terno_web_blink_over_canvas();
 
 // Called by the page (web_glue.js hands it the host).
 // The key's names are in the host's buffer (web_glue.js writes them).
@@ -78,6 +79,7 @@ WebHost::WebHost(std::unique_ptr<AudioOutput> audio) : RealHost(nullptr) {
   takeAudio(std::move(audio));
   if (output) output->setClock([this] { return realNow(); });
   picture_.setSteady(pageSetting(PageSetting::kSteadyCursor) != 0);
+  blinkOverCanvas_ = terno_web_blink_over_canvas() != 0;
 }
 
 bool WebHost::keyDownNamed(WebKeyModifiers modifiers, bool repeat) {
@@ -291,7 +293,9 @@ void WebHost::sleepUntil(HostTime until, bool wakeOnKey) {
   // passes cost no wake of the page.
   if (wakeOnKey) {
     // The game's own blink, changed ahead of the clock, is shown by the page at its time.
-    if (display_.changed && !hidden_ && now() > realNow()) picture_.takeTurn(display_, now());
+    if (display_.changed && !hidden_ && blinkOverCanvas_ && now() > realNow()) {
+      picture_.takeTurn(display_, now());
+    }
     RealHost::sleepUntil(until, true);
     return;
   }

@@ -17,7 +17,8 @@
 // the display changed or a blink turned, at most once a frame, and otherwise draws nothing;
 // the page asks for no animation frames. While a move waits not even that: the game's own
 // blink of its cursor, which it runs ahead with, is shown by the page over the canvas at its
-// times (canvas_picture.h), so the page sleeps until a key, a tap or a real change.
+// times (canvas_picture.h), so the page sleeps until a key, a tap or a real change. Where the
+// browser gives no worker a canvas to draw, the blink is drawn on the canvas by the clock.
 //
 // Between the game's runs the host carries the page's own states: a run starts in the edition
 // chosen on the page, a change of that choice ends it (HostShutdown with status 0), and after
@@ -143,6 +144,8 @@ class WebHost final : public RealHost {
   HostTime hiddenSince_{0};
   HostTime timeHidden_{0};  // in all, up to the last time the page was shown
   bool hidden_ = false;
+  // Whether the page can show the blink over the canvas; where it cannot, the canvas shows it.
+  bool blinkOverCanvas_ = false;
 };
 
 }  // namespace terno

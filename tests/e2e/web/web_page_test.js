@@ -20,7 +20,9 @@
 // sentences for a missing terno.wasm, no WebAssembly and no JavaScript; the offline reload from
 // the service worker and Chromium's installability check; the wasm memory after a 7680 x 4320
 // window; the live region's words through a move and a line, read from Chromium's accessibility
-// tree, and the steady cursor. The page's console must show no error. The figures of the page's
+// tree, and the steady cursor; the cursor's blink over the canvas seen in a screenshot in both
+// its looks, and the canvas blinking by itself where no worker can draw it. The page's console
+// must show no error. The figures of the page's
 // goals (its weight, the time to its first screen, the canvas draws, the renderer's CPU and
 // wake-ups while a move waits, the phone's canvas, the memory, Lighthouse's scores) are
 // printed, never asserted as timings.
@@ -311,6 +313,31 @@ async function rendererUse(browser) {
   return use;
 }
 
+// The same for the processes `ids`, from the system's own counts alone (CPU time in seconds,
+// summed over the process's threads, and the main thread's wake-ups), or null where this
+// machine's process table does not show them. After Chromium is asked for its processes'
+// figures each renderer draws its page afresh (a trace shows it): no look for a span asks it.
+function processUse(ids) {
+  if (!fs.existsSync('/proc/self/schedstat')) return null;
+  const use = new Map();
+  const threads = threadUse(ids);
+  for (const id of ids) {
+    let wakes = 0;
+    try {
+      const status = fs.readFileSync(`/proc/${id}/status`, 'utf8');
+      wakes = Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
+    } catch (error) {
+      continue;  // a renderer that has ended meanwhile: it used nothing more
+    }
+    let ns = 0;
+    for (const [key, used] of threads) {
+      if (key.startsWith(`${id}/`)) ns += used.ns;
+    }
+    use.set(id, {cpu: ns / 1e9, wakes});
+  }
+  return use;
+}
+
 // What the renderers of `ids` used between two looks: CPU in per cent of one core, wake-ups a
 // second.
 function usedBetween(before, after, ids, seconds) {
@@ -345,12 +372,113 @@ function blinkingCanvasPage(width, height, pauses) {
       ` setTimeout(blink, pauses[turn++ % pauses.length]); } blink();</script>`);
 }
 
-// Over a few seconds: the canvas draws a second, the share of the time the page's main thread
-// was busy, and the CPU and wake-ups of the game's renderer beside those of a blank page's and,
-// given the game's blink rhythm, of a plain canvas page that blinks as often, at the same time.
-// These pages stand in a browser window of their own, so that the game's page stays shown (a
-// hidden page is a paused game).
-async function idleFigures(page, seconds, blinkPauses = null) {
+// The cursor's blink as the player sees it: the page's own picture (a screenshot) in the
+// overlay's rectangle, taken well away from any turn, against the look due then (the other
+// look, or what the canvas holds). Both looks must be seen right, each at least once.
+async function blinkAsSeen(page) {
+  const seen = new Set();
+  for (let tries = 0; tries < 60 && seen.size < 2; tries += 1) {
+    const before = await page.evaluate(() => performance.now());
+    const shot = await page.screenshot({encoding: 'base64'});
+    const after = await page.evaluate(() => performance.now());
+    const look = await page.evaluate(async (shot, before, after) => {
+      const overlay = document.getElementById('blink');
+      const blink = !overlay.hidden && overlay.ternoBlink;
+      if (!blink || !blink.turns) return {none: true};
+      if (blink.turns.some((turn) => turn > before - 60 && turn < after + 60)) return {near: true};
+      const other = (blink.turns.filter((turn) => turn <= before).length % 2 === 1) !==
+                    blink.otherFirst;
+      const image = new Image();
+      image.src = `data:image/png;base64,${shot}`;
+      await image.decode();
+      const scratch = document.createElement('canvas');
+      scratch.width = image.width;
+      scratch.height = image.height;
+      scratch.getContext('2d').drawImage(image, 0, 0);
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      const shown = scratch.getContext('2d').getImageData(Math.round(box.left) + blink.x,
+          Math.round(box.top) + blink.y, blink.width, blink.height).data;
+      const wanted = other ? blink.pixels :
+          canvas.getContext('2d').getImageData(blink.x, blink.y, blink.width, blink.height).data;
+      let differing = 0;
+      for (let i = 0; i < shown.length; i += 4) {
+        if (Math.abs(shown[i] - wanted[i]) > 85 || Math.abs(shown[i + 1] - wanted[i + 1]) > 85 ||
+            Math.abs(shown[i + 2] - wanted[i + 2]) > 85) {
+          differing += 1;
+        }
+      }
+      return {other, differing, pixels: shown.length / 4};
+    }, shot, before, after);
+    if (look.none) throw new Error('no blink over the canvas while a move waits');
+    if (look.near) continue;
+    if (look.differing > 0) {
+      throw new Error(`the blink's ${look.other ? 'other' : 'first'} look shown wrong: ` +
+                      `${look.differing} of ${look.pixels} pixels differ`);
+    }
+    seen.add(look.other);
+  }
+  if (seen.size < 2) throw new Error(`only the blink's ${[...seen]} look was caught`);
+}
+
+// The threads of the processes `ids`, by name (the process's first thread as "main"): the CPU
+// time each used (nanoseconds, from the system's scheduler, finer than the clock ticks Chromium
+// counts by) and its context switches, summed over threads of the same name.
+function threadUse(ids) {
+  const use = new Map();
+  for (const id of ids) {
+    let threads = [];
+    try {
+      threads = fs.readdirSync(`/proc/${id}/task`);
+    } catch (error) {
+      continue;  // not this machine's process table
+    }
+    for (const thread of threads) {
+      try {
+        const dir = `/proc/${id}/task/${thread}`;
+        const stat = fs.readFileSync(`${dir}/stat`, 'utf8');
+        const name = thread === String(id) ? 'main' : stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const ns = Number(fs.readFileSync(`${dir}/schedstat`, 'utf8').split(' ')[0]);
+        const status = fs.readFileSync(`${dir}/status`, 'utf8');
+        const switches = ['voluntary', 'nonvoluntary'].reduce((sum, kind) =>
+          sum + Number((status.match(new RegExp(`^${kind}_ctxt_switches:\\s*(\\d+)`, 'm')) || [0, 0])[1]), 0);
+        const key = `${id}/${thread}`;
+        use.set(key, {name, ns, switches});
+      } catch (error) {
+        // the thread ended meanwhile
+      }
+    }
+  }
+  return use;
+}
+
+// The threads that used anything over spans (each between two looks), busiest first: "name
+// CPU % / switches a second", over `seconds` in all.
+function threadsBetween(befores, afters, seconds) {
+  const byName = new Map();
+  befores.forEach((before, span) => {
+    for (const [key, used] of afters[span]) {
+      const was = before.get(key) || {ns: 0, switches: 0};
+      const sum = byName.get(used.name) || {ns: 0, switches: 0};
+      sum.ns += used.ns - was.ns;
+      sum.switches += used.switches - was.switches;
+      byName.set(used.name, sum);
+    }
+  });
+  return [...byName].filter(([, used]) => used.ns > 0 || used.switches > 0)
+      .sort((a, b) => b[1].ns - a[1].ns)
+      .map(([name, used]) => `${name} ${(used.ns / 1e7 / seconds).toFixed(3)} %/` +
+                             `${(used.switches / seconds).toFixed(1)}`)
+      .join(', ');
+}
+
+// Over `windows` spans of `seconds` each: the canvas draws a second, the share of the time the
+// page's main thread was busy, and the CPU and wake-ups of the game's renderer beside those of a
+// blank page's and, given the game's blink rhythm, of a plain canvas page that blinks as often,
+// all at the same time; each span's figures, then their means, then the game's renderer thread
+// by thread. These pages stand in a browser window of their own, so that the game's page stays
+// shown (a hidden page is a paused game).
+async function idleFigures(page, seconds, windows, blinkPauses = null) {
   const browser = page.browser();
   // The pointer rests on the canvas: over a link of the page Chromium itself wakes every 50 ms
   // (its tracker of the links a pointer dwells on), which is no cost of the game.
@@ -373,28 +501,52 @@ async function idleFigures(page, seconds, blinkPauses = null) {
     return added;
   };
   const gameRenderers = [...known];
-  const blankRenderers = await opened('about:blank');
-  const canvasRenderers =
-      blinkPauses ? await opened(blinkingCanvasPage(canvas.width, canvas.height, blinkPauses)) : [];
+  const pages = [['its renderer', gameRenderers], ["a blank page's", await opened('about:blank')]];
+  if (blinkPauses) {
+    pages.push([`a plain canvas page's blinking every ${blinkPauses.join('/')} ms`,
+                await opened(blinkingCanvasPage(canvas.width, canvas.height, blinkPauses))]);
+  }
   const draws = () => page.evaluate(() => Module.ternoPage.draws);
   const busy = async () => (await page.metrics()).TaskDuration;
-  const [drawsBefore, busyBefore, before] = [await draws(), await busy(), await rendererUse(browser)];
-  await sleep(seconds * 1000);
-  const [drawsAfter, busyAfter, after] = [await draws(), await busy(), await rendererUse(browser)];
+  // The page's own figures are asked for before the first span and after the last only: each
+  // asking is work of the page's.
+  const [drawsBefore, busyBefore] = [await draws(), await busy()];
+  const settle = 2;
+  await sleep(settle * 1000);
+  const ids = pages.flatMap(([, pageIds]) => pageIds);
+  const look = async () => processUse(ids) || rendererUse(browser);
+  const spans = [];
+  const threadsBefore = [];
+  const threadsAfter = [];
+  for (let span = 0; span < windows; span += 1) {
+    const before = await look();
+    threadsBefore.push(threadUse(gameRenderers));
+    await sleep(seconds * 1000);
+    threadsAfter.push(threadUse(gameRenderers));
+    const after = await look();
+    spans.push(pages.map(([, pageIds]) => usedBetween(before, after, pageIds, seconds)));
+  }
+  const [drawsAfter, busyAfter] = [await draws(), await busy()];
+  const threads = threadsBetween(threadsBefore, threadsAfter, seconds * windows);
+  // The spans and the pause between the first asking and the first span.
+  const elapsed = seconds * windows + settle;
   const shown = await page.evaluate(() => document.visibilityState);
   for (const context of contexts) await context.close();
   if (shown !== 'visible') throw new Error(`the game's page was ${shown} beside the blank page`);
-  const use = (ids) => {
-    const used = usedBetween(before, after, ids, seconds);
-    return `${used.cpu.toFixed(2)} % CPU and ${used.wakes.toFixed(1)} wake-ups a second`;
-  };
-  const drawsPerSecond = (drawsAfter - drawsBefore) / seconds;
-  const busyPercent = ((busyAfter - busyBefore) * 100) / seconds;
-  return `${drawsPerSecond.toFixed(1)} canvas draws a second (goal about 5 at most), the page ` +
-         `busy ${busyPercent.toFixed(1)} % of the time; its renderer ${use(gameRenderers)} ` +
-         `(goal 0.3 %, 10); at the same time a blank page's renderer ${use(blankRenderers)}` +
-         (blinkPauses ? `, and a plain canvas page's blinking every ${blinkPauses.join('/')} ms ` +
-                        `${use(canvasRenderers)}` : '');
+  const mean = (figure) => spans.reduce((sum, span) => sum + figure(span), 0) / spans.length;
+  const each = (figure, digits) => spans.map((span) => figure(span).toFixed(digits)).join(' ');
+  const lines = [
+    `${((drawsAfter - drawsBefore) / elapsed).toFixed(1)} canvas draws a second (goal about 5 ` +
+    `at most), the page busy ${(((busyAfter - busyBefore) * 100) / elapsed).toFixed(1)} % of the time`];
+  pages.forEach(([name], at) => {
+    const cpu = (span) => span[at].cpu;
+    const wakes = (span) => span[at].wakes;
+    lines.push(`${name} ${mean(cpu).toFixed(2)} % CPU (${each(cpu, 2)}) and ` +
+               `${mean(wakes).toFixed(1)} wake-ups a second (${each(wakes, 1)})` +
+               (at === 0 ? ' (goal 0.3 %, 10)' : ''));
+  });
+  lines.push(`its threads (CPU, switches a second): ${threads}`);
+  return `over ${windows} spans of ${seconds} s: ${lines.join('; ')}`;
 }
 
 // ---- The test.
@@ -492,7 +644,9 @@ async function textEdition(page, address) {
     throw new Error("the score table's X and O are not letters as the menus draw them");
   }
   await soundAtRest(page);
-  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 6, [300, 600])}`);
+  console.log(`figure: while a move waits (text edition): ${await idleFigures(page, 10, 3, [300, 600])}`);
+  await blinkAsSeen(page);
+  pass("the cursor's blink over the canvas shows the game's own pixels in both its looks");
 
   await page.keyboard.press('Enter');
   await waitFor('X in the centre cell', 3000, async () => {
@@ -535,7 +689,7 @@ async function textEdition(page, address) {
              `notice "${notice.hidden ? '' : notice.textContent}"`;
     }));
   pass('after "Exit to DOS" the page says the game has ended');
-  console.log(`figure: after the game has ended: ${await idleFigures(page, 2)}`);
+  console.log(`figure: after the game has ended: ${await idleFigures(page, 10, 2)}`);
   await page.keyboard.press('KeyS');
   await waitFor('the variations menu of a new run', 5000, () => matchesVariations()(page));
   if (await page.evaluate(() => !document.getElementById('notice').hidden)) {
@@ -584,7 +738,9 @@ async function graphicsEdition(page) {
   }
   pass("the opening's notes are played through Web Audio, by an audio worklet");
   await soundAtRest(page);
-  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 6, [240, 480])}`);
+  console.log(`figure: while a move waits (graphics edition): ${await idleFigures(page, 10, 3, [240, 480])}`);
+  await blinkAsSeen(page);
+  pass("the graphics cursor's blink over the canvas shows the game's own pixels in both its looks");
 
   // A mark stands in the middle of its cell's parallelogram, which the board leaves empty.
   const cellMiddleInk = (frame, cell) => {
@@ -1223,6 +1379,40 @@ async function screenReader(browser, address) {
   await page.close();
 }
 
+// Where no worker can draw a canvas (an older browser), the game draws its blink on the canvas
+// by the clock: no overlay is shown, and the cursor's cell goes on and off in the canvas's own
+// pixels.
+async function blinkWithoutWorker(browser, address) {
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  });
+  await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+  // The cursor blinking, whatever an earlier part left stored.
+  await page.goto(`${address}?edition=text&steady=0`);
+  await waitFor('the variations menu', 10000, () => matchesVariations()(page));
+  await page.keyboard.press('Enter');
+  await waitFor('the board', 10000, async () => {
+    if (/TOES/.test(await page.evaluate(() => Module.ternoPage.screenText))) return true;
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    return 'no board yet';
+  });
+  await sleep(500);
+  // The cursor stands beside the centre cell.
+  const looks = new Set();
+  for (let i = 0; i < 20 && looks.size < 2; i += 1) {
+    looks.add(inked(cellPattern(await readFrame(page, 350), 12, 54)));
+    await sleep(130);
+  }
+  if (looks.size < 2) throw new Error(`without a worker the cursor is always ${[...looks]}`);
+  if (!(await page.evaluate(() => document.getElementById('blink').hidden))) {
+    throw new Error('a blink over the canvas without a worker to draw it');
+  }
+  pass('without a worker to draw the blink, the canvas itself blinks the cursor');
+  await page.close();
+}
+
 async function main() {
   const chromium = findChromium();
   if (!chromium) skip('no chromium (set TERNO_CHROMIUM to a Chromium or Chrome)');
@@ -1254,7 +1444,7 @@ async function main() {
       await page.close();
     }
     const parts = {phoneLayout, touchAlone, settingsAndLeaving, pauseAndLeaving, loadingAndFailing, offline,
-                   boundedMemory, screenReader, lighthouseScores};
+                   boundedMemory, screenReader, blinkWithoutWorker, lighthouseScores};
     for (const [name, part] of Object.entries(parts)) {
       if (!only || only === name) await part(browser, address);
     }
