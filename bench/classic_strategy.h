@@ -94,11 +94,7 @@ bool forEachClassicReply(const SearchPosition& position, Visit visit) {
 inline BookEntry entryAsItStands(const SearchPosition& position, int value, int cell) {
   BookEntry entry;
   entry.asItStands = true;
-  entry.cells = std::string(kCellCount, '.');
-  for (int c = 1; c <= kCellCount; ++c) {
-    if ((position.marksOf(Side::X) & cellBit(c)) != 0) entry.cells[c - 1] = 'X';
-    if ((position.marksOf(Side::O) & cellBit(c)) != 0) entry.cells[c - 1] = 'O';
-  }
+  entry.cells = boardCells(position);
   entry.side = Side::O;
   entry.pliesLeft = position.pliesLeft;
   entry.value = value;

@@ -225,13 +225,12 @@ EstimatesAfterPlay::EstimatesAfterPlay(const LineCounts& counts, CellBits empty,
       moverSingleCount_(bitCount(moverSingles_)),
       otherSingleCount_(bitCount(counts.singles(1 - mover))),
       otherSingles_(counts.singles(1 - mover)) {
-  const LineMasks& masks = lineMasks();
+  const LineSummary summary = threatsOfCounts(counts, empty);
+  cells_ = summary.threatCells;
+  threats_ = summary.threats;
   for (int side = 0; side < 2; ++side) {
-    for (std::uint64_t lines = counts.threats(side); lines != 0; lines &= lines - 1) {
-      const CellBits free = masks.lines[std::countr_zero(lines)] & empty;
-      meet_ |= cells_[side] & free;
-      cells_[side] |= free;
-      ++threats_[side][std::countr_zero(free) + 1];
+    for (CellBits c = cells_[side]; c != 0; c &= c - 1) {
+      if (threats_[side][std::countr_zero(c) + 1] > 1) meet_ |= c & (~c + 1);
     }
   }
 }

@@ -84,6 +84,10 @@ std::string canonicalCells(const SearchPosition& position) {
   return cellsText(symmetricMarks(canonicalSymmetry(marks), marks));
 }
 
+std::string boardCells(const SearchPosition& position) {
+  return cellsText(marksOf(position));
+}
+
 std::string bookLine(const BookEntry& entry) {
   std::string line =
       (entry.asItStands ? "@" : "") + keyOf(entry.cells, entry.side, entry.pliesLeft) + " ";

@@ -49,6 +49,8 @@ struct BookEntry {
 
 // The 27 characters of a position's canonical board.
 std::string canonicalCells(const SearchPosition& position);
+// The same of its board as it stands.
+std::string boardCells(const SearchPosition& position);
 
 // One line as the book writes it (no line end).
 std::string bookLine(const BookEntry& entry);
