@@ -82,9 +82,10 @@ redrawn_refs() {
   shot ref2
 }
 
-# check SCREEN CHANGE: the shot after the change equals the screen drawn whole. Only a screen
-# that changed by itself between the two references (the title's seconds) gets a second try with
-# a fresh change.
+# check SCREEN CHANGE: the shot after the change equals the screen drawn whole. A screen that
+# changed by itself between the two references gets a second try with a fresh change, and so
+# does every shot of the title: its seconds, and its end at the seventh, may fall between the
+# shot and the references, where the references cannot see it.
 check() {
   local screen="$1" change="$2" attempt
   for attempt in 1 2; do
@@ -96,6 +97,8 @@ check() {
       return 0
     fi
     local wrong=$last_difference
+    echo "attempt $attempt: $screen after $change, $wrong pixels apart"
+    [[ "$screen" == title* ]] && continue
     matches ref1 ref2 && break  # the screen stood still: the shot was wrong
   done
   fail "$screen after $change: $wrong pixels differ from the screen drawn whole"
