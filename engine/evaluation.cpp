@@ -94,6 +94,79 @@ std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, 
   return promises;
 }
 
+namespace {
+
+// What a line gives each of its free cells in playPromises, by the side's marks on it and the
+// other side's.
+constexpr int promiseOfLine(int mine, int theirs) {
+  if (theirs == 0) return mine == 0 ? 8 : (mine == 1 ? 64 + 8 : (mine == 2 ? 4096 + 8 : 0));
+  if (mine == 0) return theirs == 1 ? 16 : (theirs == 2 ? 2048 : 0);
+  return 0;
+}
+
+// The change of the cells' words of PromisesOfBoth on a line where the side (by sideIndex)
+// adds a mark to `mine` of its own and `theirs` of the other side's.
+struct PromiseChanges {
+  std::array<std::array<std::array<std::uint32_t, 3>, 3>, 2> bySide{};
+};
+
+constexpr PromiseChanges makePromiseChanges() {
+  PromiseChanges changes;
+  for (int side = 0; side < 2; ++side) {
+    for (int mine = 0; mine < 3; ++mine) {
+      for (int theirs = 0; mine + theirs < 3; ++theirs) {
+        const int own = promiseOfLine(mine + 1, theirs) - promiseOfLine(mine, theirs);
+        const int other = promiseOfLine(theirs, mine + 1) - promiseOfLine(theirs, mine);
+        const int x = side == 0 ? own : other;
+        const int o = side == 0 ? other : own;
+        changes.bySide[side][mine][theirs] = static_cast<std::uint32_t>(x + 65536 * o);
+      }
+    }
+  }
+  return changes;
+}
+
+constexpr PromiseChanges kPromiseChanges = makePromiseChanges();
+
+}  // namespace
+
+PromisesOfBoth PromisesOfBoth::of(const LineCounts& lines) {
+  const std::array<std::uint16_t, kCellCount + 1> x = playPromises(lines, 0);
+  const std::array<std::uint16_t, kCellCount + 1> o = playPromises(lines, 1);
+  PromisesOfBoth promises;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    promises.cells[cell] = x[cell] + (std::uint32_t{o[cell]} << 16);
+  }
+  return promises;
+}
+
+void PromisesOfBoth::addMark(const LineCounts& before, int side, int cell) {
+  // The lines through the cell by the marks they hold, one word of lines for each count that
+  // the mark changes a promise for (a line that holds marks of both sides gives nothing before
+  // and after).
+  const LineMasks& masks = lineMasks();
+  const auto& changes = kPromiseChanges.bySide[side];
+  const int other = 1 - side;
+  const std::uint64_t through = masks.through[cell];
+  const std::uint64_t freeOfMine = through & ~before.marked(side);
+  const std::uint64_t freeOfTheirs = through & ~before.marked(other);
+  const struct {
+    std::uint64_t lines;
+    std::uint32_t change;
+  } kinds[] = {
+      {freeOfMine & freeOfTheirs, changes[0][0]},
+      {freeOfTheirs & before.low[side] & ~before.high[side], changes[1][0]},
+      {freeOfTheirs & before.high[side] & ~before.low[side], changes[2][0]},
+      {freeOfMine & before.low[other] & ~before.high[other], changes[0][1]},
+      {freeOfMine & before.high[other] & ~before.low[other], changes[0][2]},
+  };
+  for (const auto& kind : kinds) {
+    for (std::uint64_t bits = kind.lines; bits != 0; bits &= bits - 1) {
+      for (const int lineCell : masks.cellsOf[std::countr_zero(bits)]) cells[lineCell] += kind.change;
+    }
+  }
+}
+
 int mostLinesOfOnePlay(const LineCounts& lines, int side, CellBits empty) {
   const LineMasks& masks = lineMasks();
   // (By the bit of the threat's free cell, which it always has.)

@@ -92,6 +92,23 @@ LineSummary threatsOfCounts(const LineCounts& counts, CellBits empty);
 // it from the marks (filled cells get what their lines would give them).
 std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, int side);
 
+// The promises of playPromises for both sides at once, kept as the marks are added: a mark
+// changes them only on the cells of the lines through its cell. A cell's word holds X's
+// promise in its low 16 bits and O's in its high ones; being one number, X's promise plus
+// 65536 times O's, it takes a change of both in one addition, and a change that lowers X's
+// promise borrows from O's half and leaves both right. (The words of filled cells are never
+// read.)
+struct PromisesOfBoth {
+  std::array<std::uint32_t, kCellCount + 1> cells{};
+
+  static PromisesOfBoth of(const LineCounts& lines);
+  // The side (by sideIndex) marks the empty cell; `before` the lines as they stood.
+  void addMark(const LineCounts& before, int side, int cell);
+  int of(int side, int cell) const {
+    return static_cast<int>((cells[cell] >> (16 * side)) & 0xFFFF);
+  }
+};
+
 // The most lines one play of the side (by sideIndex) completes; `empty` the empty cells.
 int mostLinesOfOnePlay(const LineCounts& lines, int side, CellBits empty);
 

@@ -100,6 +100,8 @@ void GameSearch::setUp(const SearchPosition& position) {
   }
   least_[markCount_] = markCount_ > kMarksWithImages ? hashes[0] : leastOf(hashes);
   lines_ = countLines(marks_[0], marks_[1]);
+  promises_[markCount_] = PromisesOfBoth::of(lines_);
+  promisesReady_ = std::uint32_t{1} << markCount_;
 }
 
 std::uint64_t GameSearch::leastOf(const std::array<std::uint64_t, kSymmetryCount>& hashes) {
@@ -138,6 +140,8 @@ void GameSearch::play(int cell) {
   saved_[markCount_] = lines_;
   lines_.addMark(mover, cell);
   ++markCount_;
+  played_[markCount_] = static_cast<std::uint8_t>(cell);
+  promisesReady_ &= ~(std::uint32_t{1} << markCount_);
   markHashes(mover, cell);
   marks_[mover] |= cellBit(cell);
   side_ = opponentOf(side_);
@@ -206,16 +210,30 @@ std::uint64_t GameSearch::tableKeyOf(const SearchPosition& position) {
   return key(&symmetry);
 }
 
-int GameSearch::scoreMoves(std::int64_t* keys, int skipped) const {
+const PromisesOfBoth& GameSearch::promisesNow() {
+  // From the last board on the line of play whose promises are known (the first board's
+  // always are), the plays since in turn: the side to move alternates back from this one.
+  int known = markCount_;
+  while ((promisesReady_ & (std::uint32_t{1} << known)) == 0) --known;
+  for (int marks = known + 1; marks <= markCount_; ++marks) {
+    const int mover = sideIndex(side_) ^ ((markCount_ - marks + 1) & 1);
+    promises_[marks] = promises_[marks - 1];
+    promises_[marks].addMark(saved_[marks - 1], mover, played_[marks]);
+    promisesReady_ |= std::uint32_t{1} << marks;
+  }
+  return promises_[markCount_];
+}
+
+int GameSearch::scoreMoves(std::int64_t* keys, int skipped) {
   const int mover = sideIndex(side_);
-  const std::array<std::uint16_t, kCellCount + 1> promises = playPromises(lines_, mover);
+  const PromisesOfBoth& promises = promisesNow();
   int count = 0;
   int best = 0;
   std::int64_t top = -1;
   for (CellBits e = empty() & ~(skipped != 0 ? cellBit(skipped) : 0); e != 0; e &= e - 1) {
     const int cell = std::countr_zero(e) + 1;
     const std::int64_t score =
-        (std::int64_t{promises[cell]} << 20) + std::min(history_[mover][cell], 0xFFFFF);
+        (std::int64_t{promises.of(mover, cell)} << 20) + std::min(history_[mover][cell], 0xFFFFF);
     // The cell in the low bits, the lower cell above among equal scores: every key differs.
     const std::int64_t key = (score << 5) | (31 - cell);
     const bool greater = key > top;
@@ -269,7 +287,7 @@ int GameSearch::takeBest(std::int64_t* keys, int first, int count) {
   return cellOfKey(top);
 }
 
-int GameSearch::orderMoves(int* moves, int skipped) const {
+int GameSearch::orderMoves(int* moves, int skipped) {
   std::array<std::int64_t, kCellCount> keys;
   const int count = scoreMoves(keys.data(), skipped);
   if (count > 0) moves[0] = cellOfKey(keys[0]);

@@ -97,11 +97,13 @@ class GameSearch {
   // in `equal`, the best first.
   int searchRoot(int depth, int margin, std::vector<int>& moves, std::vector<int>& equal);
   // The empty cells but `skipped` in the order they are tried; returns their count.
-  int orderMoves(int* moves, int skipped) const;
+  int orderMoves(int* moves, int skipped);
   // The same as keys (the score above, the cell in the low five bits), the best first, the
   // others unsorted; the cell of a key; and the cell of the best key from `first` on, brought
   // to `first`: asked for `first` 1, 2, 3, ... in turn.
-  int scoreMoves(std::int64_t* keys, int skipped) const;
+  int scoreMoves(std::int64_t* keys, int skipped);
+  // The promises of the board as it stands.
+  const PromisesOfBoth& promisesNow();
   static int cellOfKey(std::int64_t key);
   static int takeBest(std::int64_t* keys, int first, int count);
   void keepAsUrgent(std::vector<int>& plays) const;
@@ -119,6 +121,12 @@ class GameSearch {
   int markCount_ = 0;
   LineCounts lines_;
   std::array<LineCounts, kCellCount + 1> saved_{};  // as they stood, by the marks on the board
+  // The promise of every play, for the order they are tried in, by the marks on the board:
+  // worked out from those of the board before when a position first orders its plays (bit
+  // `marks` of promisesReady_ set), for many positions are left before that.
+  std::array<PromisesOfBoth, kCellCount + 1> promises_{};
+  std::array<std::uint8_t, kCellCount + 1> played_{};  // the cell of each play, by marks after it
+  std::uint32_t promisesReady_ = 0;
   // The hashes of the board under every symmetry (only the first past kMarksWithImages marks)
   // and their least, by the marks on the board: an undo finds them as they were.
   std::array<std::array<std::uint64_t, 48>, kCellCount + 1> hashes_{};

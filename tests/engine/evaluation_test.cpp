@@ -107,21 +107,27 @@ TEST(Estimate, AnEvenPositionIsEvenForBothSides) {
   EXPECT_EQ(estimateForX({{}, {}, Side::X, 27}), 0);
 }
 
+// A board of 0 to 26 marks, each of either side on a cell drawn at random.
+std::array<CellBits, 2> randomBoard(std::uint64_t& state) {
+  std::array<CellBits, 2> marks{};
+  const int taken = static_cast<int>(mixedBits(++state) % kCellCount);
+  for (int k = 0; k < taken; ++k) {
+    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
+    int pick = static_cast<int>(mixedBits(++state) % std::popcount(empty));
+    CellBits cell = empty;
+    for (; pick > 0; --pick) cell &= cell - 1;
+    marks[mixedBits(++state) % 2] |= cell & (~cell + 1);
+  }
+  return marks;
+}
+
 // The lines counted in bit words give the summary and the estimate that the lines scanned one
 // by one give, on boards of every fullness: threats of one side meeting in a cell, of both
 // sides on one cell, none at all, and more threats than plays left.
 TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
   std::uint64_t state = 0x243F6A8885A308D3ULL;
   for (int round = 0; round < 3000; ++round) {
-    std::array<CellBits, 2> marks{};
-    const int taken = static_cast<int>(mixedBits(++state) % kCellCount);
-    for (int k = 0; k < taken; ++k) {
-      const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
-      int pick = static_cast<int>(mixedBits(++state) % std::popcount(empty));
-      CellBits cell = empty;
-      for (; pick > 0; --pick) cell &= cell - 1;
-      marks[mixedBits(++state) % 2] |= cell & (~cell + 1);
-    }
+    const std::array<CellBits, 2> marks = randomBoard(state);
     const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
     const LineCounts counts = countLines(marks[0], marks[1]);
     const LineSummary summary = summarizeLines(marks[0], marks[1]);
@@ -146,6 +152,45 @@ TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
       ASSERT_EQ(estimates.after(cell, pliesLeft - 1),
                 evaluatePosition(after, opponentOf(toMove), pliesLeft - 1))
           << round << " cell " << cell;
+    }
+  }
+}
+
+// The promise of every empty cell for each side, from the lines in bit words as from the marks,
+// and as the searches keep it for both sides from play to play: after every play on every
+// board, the promises changed by the play are the board's own.
+TEST(PlayPromises, FromTheLinesBitWordsAndKeptFromPlayToPlayAsFromTheMarks) {
+  std::uint64_t state = 0x13198A2E03707344ULL;
+  for (int round = 0; round < 1000; ++round) {
+    const std::array<CellBits, 2> marks = randomBoard(state);
+    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
+    const LineCounts counts = countLines(marks[0], marks[1]);
+    const PromisesOfBoth promises = PromisesOfBoth::of(counts);
+    for (int side = 0; side < 2; ++side) {
+      const std::array<std::uint16_t, kCellCount + 1> fromCounts = playPromises(counts, side);
+      const std::array<int, kCellCount + 1> fromMarks = playPromises(marks[side], marks[1 - side]);
+      for (CellBits e = empty; e != 0; e &= e - 1) {
+        const int cell = std::countr_zero(e) + 1;
+        ASSERT_EQ(fromCounts[cell], fromMarks[cell]) << round << " cell " << cell;
+        ASSERT_EQ(promises.of(side, cell), fromMarks[cell]) << round << " cell " << cell;
+      }
+    }
+    for (CellBits e = empty; e != 0; e &= e - 1) {
+      const int played = std::countr_zero(e) + 1;
+      for (int mover = 0; mover < 2; ++mover) {
+        PromisesOfBoth kept = promises;
+        kept.addMark(counts, mover, played);
+        std::array<CellBits, 2> after = marks;
+        after[mover] |= cellBit(played);
+        for (int side = 0; side < 2; ++side) {
+          const std::array<int, kCellCount + 1> fresh = playPromises(after[side], after[1 - side]);
+          for (CellBits f = empty & ~cellBit(played); f != 0; f &= f - 1) {
+            const int cell = std::countr_zero(f) + 1;
+            ASSERT_EQ(kept.of(side, cell), fresh[cell])
+                << round << " played " << played << " by " << mover << " cell " << cell;
+          }
+        }
+      }
     }
   }
 }
