@@ -162,7 +162,9 @@ void PromisesOfBoth::addMark(const LineCounts& before, int side, int cell) {
   };
   for (const auto& kind : kinds) {
     for (std::uint64_t bits = kind.lines; bits != 0; bits &= bits - 1) {
-      for (const int lineCell : masks.cellsOf[std::countr_zero(bits)]) cells[lineCell] += kind.change;
+      for (const int lineCell : masks.cellsOf[std::countr_zero(bits)]) {
+        cells[lineCell] += kind.change;
+      }
     }
   }
 }
