@@ -107,18 +107,25 @@ TEST(Estimate, AnEvenPositionIsEvenForBothSides) {
   EXPECT_EQ(estimateForX({{}, {}, Side::X, 27}), 0);
 }
 
-// A board of 0 to 26 marks, each of either side on a cell drawn at random.
-std::array<CellBits, 2> randomBoard(std::uint64_t& state) {
+// A board of 0 to 26 marks, each of either side on a cell drawn at random, with its lines.
+struct RandomBoard {
   std::array<CellBits, 2> marks{};
+  CellBits empty = kAllCells;
+  LineCounts counts;
+};
+
+RandomBoard randomBoard(std::uint64_t& state) {
+  RandomBoard board;
   const int taken = static_cast<int>(mixedBits(++state) % kCellCount);
   for (int k = 0; k < taken; ++k) {
-    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
-    int pick = static_cast<int>(mixedBits(++state) % std::popcount(empty));
-    CellBits cell = empty;
+    int pick = static_cast<int>(mixedBits(++state) % std::popcount(board.empty));
+    CellBits cell = board.empty;
     for (; pick > 0; --pick) cell &= cell - 1;
-    marks[mixedBits(++state) % 2] |= cell & (~cell + 1);
+    board.marks[mixedBits(++state) % 2] |= cell & (~cell + 1);
+    board.empty &= ~(cell & (~cell + 1));
   }
-  return marks;
+  board.counts = countLines(board.marks[0], board.marks[1]);
+  return board;
 }
 
 // The lines counted in bit words give the summary and the estimate that the lines scanned one
@@ -127,9 +134,7 @@ std::array<CellBits, 2> randomBoard(std::uint64_t& state) {
 TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
   std::uint64_t state = 0x243F6A8885A308D3ULL;
   for (int round = 0; round < 3000; ++round) {
-    const std::array<CellBits, 2> marks = randomBoard(state);
-    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
-    const LineCounts counts = countLines(marks[0], marks[1]);
+    const auto [marks, empty, counts] = randomBoard(state);
     const LineSummary summary = summarizeLines(marks[0], marks[1]);
     ASSERT_EQ(summaryOfCounts(counts, empty), summary) << round;
     const LineSummary threats = threatsOfCounts(counts, empty);
@@ -162,9 +167,7 @@ TEST(Estimate, FromTheLinesBitWordsAsFromTheLinesScanned) {
 TEST(PlayPromises, FromTheLinesBitWordsAndKeptFromPlayToPlayAsFromTheMarks) {
   std::uint64_t state = 0x13198A2E03707344ULL;
   for (int round = 0; round < 1000; ++round) {
-    const std::array<CellBits, 2> marks = randomBoard(state);
-    const CellBits empty = kAllCells & ~(marks[0] | marks[1]);
-    const LineCounts counts = countLines(marks[0], marks[1]);
+    const auto [marks, empty, counts] = randomBoard(state);
     const PromisesOfBoth promises = PromisesOfBoth::of(counts);
     for (int side = 0; side < 2; ++side) {
       const std::array<std::uint16_t, kCellCount + 1> fromCounts = playPromises(counts, side);
