@@ -15,6 +15,15 @@ namespace {
 // are left to the search and to the threats played out below.)
 constexpr int kSingleLineValue = 8;
 
+// What a line gives each of its free cells in playPromises, by the side's marks on it and the
+// other side's: keeping it open, making a threat on it, completing it; hindering it, spoiling
+// it. A line that holds marks of both sides gives nothing.
+constexpr int promiseOfLine(int mine, int theirs) {
+  if (theirs == 0) return mine == 0 ? 8 : (mine == 1 ? 64 + 8 : (mine == 2 ? 4096 + 8 : 0));
+  if (mine == 0) return theirs == 1 ? 16 : (theirs == 2 ? 2048 : 0);
+  return 0;
+}
+
 // Adds (sign 1) or takes away (sign -1) what one line gives the summary.
 void countLine(LineSummary& summary, CellBits line, CellBits side0, CellBits side1, int sign) {
   const CellBits marks0 = line & side0;
@@ -65,8 +74,7 @@ LineSummary summaryOfCounts(const LineCounts& counts, CellBits empty) {
 }
 
 std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, int side) {
-  // What a line gives each of its free cells, by the marks the side and the other hold on it:
-  // keeping it open, hindering it, spoiling it, making a threat on it, completing it.
+  // The lines by the marks the side and the other hold on them, and what each gives.
   const int other = 1 - side;
   const std::uint64_t freeOfMine = ~lines.marked(side);
   const std::uint64_t freeOfTheirs = ~lines.marked(other);
@@ -74,11 +82,11 @@ std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, 
     std::uint64_t lines;
     int worth;
   } kinds[] = {
-      {freeOfMine & freeOfTheirs & LineCounts::kAllLineBits, 8},
-      {freeOfMine & lines.low[other] & ~lines.high[other], 16},
-      {freeOfMine & lines.high[other] & ~lines.low[other], 2048},
-      {lines.singles(side), 64 + 8},
-      {lines.threats(side), 4096 + 8},
+      {freeOfMine & freeOfTheirs & LineCounts::kAllLineBits, promiseOfLine(0, 0)},
+      {freeOfMine & lines.low[other] & ~lines.high[other], promiseOfLine(0, 1)},
+      {freeOfMine & lines.high[other] & ~lines.low[other], promiseOfLine(0, 2)},
+      {lines.singles(side), promiseOfLine(1, 0)},
+      {lines.threats(side), promiseOfLine(2, 0)},
   };
   // Each line's worth goes to all three of its cells: those taken are never asked for.
   // (At most 13 lines of 4104 meet in a cell: the sum fits 16 bits.)
@@ -95,14 +103,6 @@ std::array<std::uint16_t, kCellCount + 1> playPromises(const LineCounts& lines, 
 }
 
 namespace {
-
-// What a line gives each of its free cells in playPromises, by the side's marks on it and the
-// other side's.
-constexpr int promiseOfLine(int mine, int theirs) {
-  if (theirs == 0) return mine == 0 ? 8 : (mine == 1 ? 64 + 8 : (mine == 2 ? 4096 + 8 : 0));
-  if (mine == 0) return theirs == 1 ? 16 : (theirs == 2 ? 2048 : 0);
-  return 0;
-}
 
 // The change of the cells' words of PromisesOfBoth on a line where the side (by sideIndex)
 // adds a mark to `mine` of its own and `theirs` of the other side's.

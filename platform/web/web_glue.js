@@ -72,8 +72,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The worker that draws the overlay (made at the first ask, its canvas handed to it), or null
-  // where the browser has no canvas a worker can draw.
+  // where the page has no overlay or the browser no canvas a worker can draw.
   $ternoBlinkWorker: function (overlay) {
+    if (!overlay) return null;
     if (overlay.ternoWorker !== undefined) return overlay.ternoWorker;
     overlay.ternoWorker = null;
     if (typeof Worker !== 'function' || !overlay.transferControlToOffscreen) return null;
